@@ -1,0 +1,228 @@
+// vorn-bench [--records N]: times what one keystroke runs on a synthetic bank, each figure a
+// median of repeated runs beside a floor from the same run: one memchr pass over the bytes of
+// the same folded column, looking for a byte that never occurs.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bank_generator.h"
+#include "search/bank_index.h"
+#include "search/search_dispatch.h"
+
+namespace vorn::bench {
+namespace {
+
+constexpr int kRuns = 15;
+constexpr std::size_t kDefaultRecords = 1000000;
+
+// Keeps the compiler from dropping work whose result is otherwise unused.
+template <typename T>
+void KeepAlive(const T& value) {
+    asm volatile("" : : "g"(&value) : "memory");
+}
+
+double ElapsedMs(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+        .count();
+}
+
+// The median time of run over kRuns runs, prepare (untimed) before each.
+double MedianMs(const std::function<void()>& prepare, const std::function<void()>& run) {
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        prepare();
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        times.push_back(ElapsedMs(start));
+    }
+    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
+    return times[kRuns / 2];
+}
+
+double MemchrFloorMs(const FoldedColumn& column) {
+    unsigned char absent = 0;
+    while (column.Frequencies().Count(absent) != 0) ++absent;
+    const std::string_view bytes = column.Bytes();
+    return MedianMs([] {}, [&] {
+        const void* hit = std::memchr(bytes.data(), absent, bytes.size());
+        KeepAlive(hit);
+    });
+}
+
+// Characters of a UTF-8 text, each as its own string.
+std::vector<std::string> Characters(std::string_view text) {
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        chars.emplace_back(text.substr(i, length));
+        i += length;
+    }
+    return chars;
+}
+
+bool IsChinese(const std::string& c) {
+    return c.size() == 3 && static_cast<unsigned char>(c[0]) >= 0xE4 &&
+           static_cast<unsigned char>(c[0]) <= 0xE9;
+}
+
+// The queries a player would type, taken from one question of the bank so that each finds at
+// least that question: its first three Chinese characters in a row, keywords of two
+// characters from its start, middle and end, and the first seven of its initials.
+struct Queries {
+    RowNumber row = 0;
+    std::string chinese[3];
+    std::string twoKeywords;
+    std::string threeKeywords;
+    std::string initials;
+};
+
+Queries ChooseQueries(const QuestionBank& bank) {
+    Queries queries;
+    for (RowNumber row = bank.QuestionCount() / 3 + 1; row <= bank.QuestionCount(); ++row) {
+        const std::vector<std::string> chars = Characters(bank.Questions(row));
+        if (chars.size() < 14 || bank.Initials(row).size() < 7) continue;
+        std::size_t run = 0;
+        while (run + 3 <= chars.size() &&
+               !(IsChinese(chars[run]) && IsChinese(chars[run + 1]) && IsChinese(chars[run + 2]))) {
+            ++run;
+        }
+        if (run + 3 > chars.size()) continue;
+        queries.row = row;
+        queries.chinese[0] = chars[run];
+        queries.chinese[1] = queries.chinese[0] + chars[run + 1];
+        queries.chinese[2] = queries.chinese[1] + chars[run + 2];
+        const auto pair = [&chars](std::size_t at) { return chars[at] + chars[at + 1]; };
+        const std::size_t middle = chars.size() / 2 - 1;
+        queries.twoKeywords = pair(0) + " " + pair(chars.size() - 2);
+        queries.threeKeywords = pair(0) + " " + pair(middle) + " " + pair(chars.size() - 2);
+        queries.initials = std::string(bank.Initials(row).substr(0, 7));
+        return queries;
+    }
+    return queries;
+}
+
+struct Measured {
+    double ms = 0;
+    double ratio = 0;  // to the floor of the column searched
+};
+
+class SearchBench {
+public:
+    SearchBench(const BankIndex& index, double questionFloorMs, double initialsFloorMs)
+        : index_(index), questionFloorMs_(questionFloorMs), initialsFloorMs_(initialsFloorMs) {}
+
+    // A keystroke on an empty list: a scan of the whole column.
+    Measured FullScan(const char* label, bool pinyin, bool multi, const std::string& query) {
+        const double ms = MedianMs([&] { Reset(pinyin, multi, 1, 7, query); },
+                                   [&] { SearchDispatch(index_, state_); });
+        return Report(label, query, ms, pinyin ? initialsFloorMs_ : questionFloorMs_);
+    }
+
+    // A keystroke that lengthens the query: only the rows on display are tested.
+    Measured Narrowing(const char* label, const std::string& shorter, const std::string& longer) {
+        const double ms = MedianMs(
+            [&] {
+                Reset(false, false, 2, 7, shorter);
+                SearchDispatch(index_, state_);
+                state_.queryBox = longer;
+            },
+            [&] { SearchDispatch(index_, state_); });
+        return Report(label, shorter + " -> " + longer, ms, questionFloorMs_);
+    }
+
+    double WorstMs() const { return worstMs_; }
+
+private:
+    void Reset(bool pinyin, bool multi, int keywordMin, int pinyinMin, const std::string& query) {
+        ClearLists(state_.lists);
+        state_.LastQueryLen = 0;
+        state_.PinyinMode = pinyin;
+        state_.MultipleKeywords = multi;
+        state_.settings.KeywordMinLen = keywordMin;
+        state_.settings.PinyinMinLen = pinyinMin;
+        state_.queryBox = query;
+    }
+
+    Measured Report(const char* label, const std::string& query, double ms, double floorMs) {
+        worstMs_ = std::max(worstMs_, ms);
+        const Measured measured{ms, ms / floorMs};
+        std::printf("%-28s %-24s rows=%-8zu median_ms=%-8.3f floor_ms=%-8.3f ratio=%.2f\n",
+                    label, ("\"" + query + "\"").c_str(), state_.lists.List1.size(), ms, floorMs,
+                    measured.ratio);
+        return measured;
+    }
+
+    const BankIndex& index_;
+    const double questionFloorMs_;
+    const double initialsFloorMs_;
+    SearchState state_;
+    double worstMs_ = 0;
+};
+
+int Run(std::size_t records) {
+    auto start = std::chrono::steady_clock::now();
+    QuestionBank bank;
+    GenerateBank(records, bank);
+    const double generateMs = ElapsedMs(start);
+    start = std::chrono::steady_clock::now();
+    const BankIndex index(bank);
+    const double indexMs = ElapsedMs(start);
+    std::printf("bank: records=%zu folded_questions_bytes=%zu folded_initials_bytes=%zu "
+                "generate_ms=%.0f index_ms=%.0f runs=%d\n",
+                records, index.Questions().Bytes().size(), index.Initials().Bytes().size(),
+                generateMs, indexMs, kRuns);
+
+    const double questionFloorMs = MemchrFloorMs(index.Questions());
+    const double initialsFloorMs = MemchrFloorMs(index.Initials());
+    std::printf("floor: memchr questions_ms=%.3f initials_ms=%.3f\n", questionFloorMs,
+                initialsFloorMs);
+
+    const Queries q = ChooseQueries(bank);
+    if (q.row == 0) {
+        std::fprintf(stderr, "vorn-bench: the bank is too small to take queries from\n");
+        return 1;
+    }
+    SearchBench bench(index, questionFloorMs, initialsFloorMs);
+    const double fullScanRatio = std::max({
+        bench.FullScan("keyword 1 char", false, false, q.chinese[0]).ratio,
+        bench.FullScan("keyword 2 chars", false, false, q.chinese[1]).ratio,
+        bench.FullScan("keyword 3 chars", false, false, q.chinese[2]).ratio,
+        bench.FullScan("initials 7 letters", true, false, q.initials).ratio,
+    });
+    const Measured narrowing = bench.Narrowing("narrowing 2 -> 3 chars", q.chinese[1], q.chinese[2]);
+    const double multiRatio = std::max({
+        bench.FullScan("multi 2 keywords", false, true, q.twoKeywords).ratio,
+        bench.FullScan("multi 3 keywords", false, true, q.threeKeywords).ratio,
+    });
+    const Measured allRows = bench.FullScan("all rows (initials spaces)", true, false, "       ");
+    std::printf("worst keystroke_ms=%.3f\n", bench.WorstMs());
+    std::printf("summary: records=%zu full_scan_ratio=%.2f multi_ratio=%.2f narrowing_ms=%.3f "
+                "all_rows_ms=%.3f\n",
+                records, fullScanRatio, multiRatio, narrowing.ms, allRows.ms);
+    return 0;
+}
+
+}  // namespace
+}  // namespace vorn::bench
+
+int main(int argc, char** argv) {
+    std::size_t records = vorn::bench::kDefaultRecords;
+    const bool recordsGiven = argc == 3 && std::string_view(argv[1]) == "--records";
+    if (recordsGiven) {
+        const std::string_view count = argv[2];
+        const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), records);
+        if (error != std::errc() || end != count.data() + count.size()) records = 0;
+    }
+    if ((argc != 1 && !recordsGiven) || records == 0) {
+        std::fprintf(stderr, "usage: vorn-bench [--records N]\n");
+        return 2;
+    }
+    return vorn::bench::Run(records);
+}

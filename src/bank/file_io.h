@@ -1,0 +1,26 @@
+// Whole-file operations, each opening its file for one operation and closing it at the end.
+// Appends and rewrites never leave a half-written record or a truncated file behind.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "bank/huge_array.h"
+
+namespace vorn {
+
+// Reads a regular file whole. Fails for a missing or unreadable file, a folder or a device.
+bool ReadWholeFile(const std::string& path, HugeArray<char>& bytes);
+
+// Appends bytes to a regular file (created when missing) in one write. When the file's last
+// byte is not a line end, CR LF goes first so the new records never join a hand-edited last
+// line. On failure the file is cut back to its old size.
+bool AppendRecordsToFile(const std::string& path, std::string_view bytes);
+
+// Replaces a file through a temporary file in the same folder renamed over it, so a crash
+// leaves either the old content or the new, never a truncated file.
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+
+bool IsRegularFile(const std::string& path);
+
+}  // namespace vorn

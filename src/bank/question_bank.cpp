@@ -1,0 +1,81 @@
+#include "bank/question_bank.h"
+
+#include <vector>
+
+#include "bank/file_io.h"
+#include "bank/record_file.h"
+#include "platform/codepage.h"
+
+namespace vorn {
+
+void QuestionBank::AppendRow(std::string_view question, std::string_view answer,
+                             std::string_view initials) {
+    questions_.Append(question);
+    answers_.Append(answer);
+    initials_.Append(initials);
+}
+
+
+void QuestionBank::Reserve(std::size_t bytes, std::size_t rows) {
+    questions_.Reserve(bytes, rows);
+    answers_.Reserve(bytes / 2, rows);
+    initials_.Reserve(bytes / 4, rows);
+}
+
+std::string LoadedText(RowNumber count) {
+    return "题库文件载入完成，可以开始答题。题目数量：" + std::to_string(count) +
+           "\n关键字长度3字符，拼音长度7字符(可调)。";
+}
+
+namespace {
+
+// Appends one field of the record being loaded to its column, as the text it is shown as. A
+// quoted field, by far the most common, is decoded straight into the column.
+void AppendField(RecordReader& reader, bool& more, TextColumn& column) {
+    RecordReader::RawField raw;
+    if (!more || !reader.ReadRawField(raw)) {
+        // A record cut short still counts, with empty text for the fields never read.
+        more = false;
+        column.Append({});
+        return;
+    }
+    if (raw.quoted) {
+        column.AppendFilled(MaxDecodedSize(raw.bytes.size()), [&raw](char* out) {
+            return DecodeCp936Into(raw.bytes, out);
+        });
+        return;
+    }
+    column.Append(FieldValue::FromBare(DecodeCp936(raw.bytes)).text);
+}
+
+}  // namespace
+
+bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusText) {
+    bank = QuestionBank();
+    HugeArray<char> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        statusText = kLoadFailedText;
+        return false;
+    }
+    bank.Fill([&bytes](TextColumn& questions, TextColumn& answers, TextColumn& initials) {
+        RecordReader reader({bytes.data(), bytes.size()});
+        while (!reader.AtEnd()) {
+            bool more = true;
+            AppendField(reader, more, questions);
+            AppendField(reader, more, answers);
+            AppendField(reader, more, initials);
+        }
+    });
+    statusText = LoadedText(bank.QuestionCount());
+    return true;
+}
+
+bool AppendRecord(const std::string& path, std::string_view question, std::string_view answer,
+                  std::string_view initials) {
+    const auto field = [](std::string_view text) {
+        return text.empty() ? FieldValue::MakeEmpty() : FieldValue::MakeText(std::string(text));
+    };
+    return AppendRecordsToFile(path, FormatRecord({field(question), field(answer), field(initials)}));
+}
+
+}  // namespace vorn

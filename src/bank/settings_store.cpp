@@ -1,0 +1,71 @@
+#include "bank/settings_store.h"
+
+#include <charconv>
+#include <vector>
+
+#include "bank/field_value.h"
+#include "bank/file_io.h"
+#include "bank/record_file.h"
+
+namespace vorn {
+namespace {
+
+struct SettingField {
+    int Settings::*member;
+    int lowest;
+    int highest;
+};
+
+// File order, with the values the settings dialog offers.
+constexpr SettingField kFields[] = {
+    {&Settings::KeywordMinLen, 2, 5},     {&Settings::PinyinMinLen, 4, 10},
+    {&Settings::QuestionFontSize, 8, 16}, {&Settings::AnswerFontSize, 8, 16},
+    {&Settings::EnterClears, 0, 1},       {&Settings::AnswerLeft, 0, 1},
+};
+constexpr std::size_t kFieldCount = sizeof(kFields) / sizeof(kFields[0]);
+
+bool ParseWholeNumber(const std::string& text, int& value) {
+    std::string plain;
+    if (!PlainDecimalForm(text, plain)) return false;
+    const char* end = plain.data() + plain.size();
+    const auto [stop, error] = std::from_chars(plain.data(), end, value);
+    return error == std::errc() && stop == end;
+}
+
+}  // namespace
+
+bool Settings::operator==(const Settings& other) const {
+    for (const SettingField& field : kFields) {
+        if (this->*field.member != other.*field.member) return false;
+    }
+    return true;
+}
+
+bool SettingsFileExists(const std::string& path) { return IsRegularFile(path); }
+
+Settings LoadSettings(const std::string& path) {
+    Settings settings;
+    HugeArray<char> bytes;
+    if (!SettingsFileExists(path) || !ReadWholeFile(path, bytes)) return settings;
+    RecordReader reader({bytes.data(), bytes.size()});
+    std::vector<FieldValue> fields;
+    reader.ReadFields(kFieldCount, fields);
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        int value = 0;
+        if (ParseWholeNumber(fields[i].text, value) && value >= kFields[i].lowest &&
+            value <= kFields[i].highest) {
+            settings.*kFields[i].member = value;
+        }
+    }
+    return settings;
+}
+
+bool SaveSettings(const Settings& settings, const std::string& path) {
+    std::vector<FieldValue> fields;
+    for (const SettingField& field : kFields) {
+        fields.push_back({FieldValue::Kind::Number, std::to_string(settings.*field.member)});
+    }
+    return ReplaceFileAtomically(path, FormatRecord(fields));
+}
+
+}  // namespace vorn

@@ -1,0 +1,77 @@
+#include "initials/initials.h"
+
+#include <unicode/utf8.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "initials/initial_tables.h"
+#include "platform/codepage.h"
+
+namespace vorn {
+namespace {
+
+bool IsAsciiDigit(char32_t ch) { return ch >= '0' && ch <= '9'; }
+
+bool IsAsciiLetter(char32_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+
+// An ASCII character's code is 65536 + itself, which no range and no table holds, so only
+// digits and Latin letters survive, as themselves; ICU need not be asked. Outside ASCII the code
+// page's only one-byte characters are the euro sign and one private-use character, neither a
+// digit, so the digit rule matters for ASCII alone.
+char AsciiInitial(char32_t ch) {
+    return IsAsciiDigit(ch) || IsAsciiLetter(ch) ? static_cast<char>(ch) : '\0';
+}
+
+// The initial as one character, '\0' for none, so a whole text needs no temporary strings.
+char InitialOf(char32_t ch) {
+    if (ch < 0x80) return AsciiInitial(ch);
+    const int code = Cp936CharCode(ch);
+    for (const InitialRange& range : kInitialRanges) {
+        if (code >= range.first && code <= range.last) return range.letter;
+    }
+    const auto& letters = InitialTableLetters();
+    const auto found = letters.find(ch);
+    return found == letters.end() ? '\0' : found->second;
+}
+
+// Imports compute the initials of millions of characters; asking the converter for each costs
+// far more than working out the whole Basic Multilingual Plane once.
+char CachedInitialOf(char32_t ch) {
+    static const std::vector<char> initials = [] {
+        std::vector<char> table(0x10000);
+        for (char32_t c = 0; c < table.size(); ++c) table[c] = InitialOf(c);
+        return table;
+    }();
+    return ch < initials.size() ? initials[ch] : InitialOf(ch);
+}
+
+}  // namespace
+
+std::string CharToInitial(char32_t ch) {
+    const char initial = CachedInitialOf(ch);
+    return initial == '\0' ? std::string() : std::string(1, initial);
+}
+
+std::string TextToInitials(std::string_view text) {
+    std::string initials;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const std::size_t length = text.size();
+    std::size_t i = 0;
+    while (i < length) {
+        if (bytes[i] < 0x80) {
+            if (const char initial = AsciiInitial(bytes[i])) initials.push_back(initial);
+            ++i;
+            continue;
+        }
+        UChar32 ch;
+        U8_NEXT(bytes, i, length, ch);
+        // An ill-formed sequence is one character the code page cannot encode: no initial.
+        if (ch < 0) continue;
+        if (const char initial = CachedInitialOf(static_cast<char32_t>(ch))) initials.push_back(initial);
+    }
+    return initials;
+}
+
+}  // namespace vorn

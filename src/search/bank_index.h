@@ -1,0 +1,28 @@
+// What the searches read: the question and initials columns of a bank, folded once when the
+// bank loads. Answers are never searched, so they are not folded.
+#pragma once
+
+#include "bank/question_bank.h"
+#include "search/folded_column.h"
+
+namespace vorn {
+
+class BankIndex {
+public:
+    explicit BankIndex(const QuestionBank& bank);
+
+    RowNumber QuestionCount() const { return questions_.RowCount(); }
+    const FoldedColumn& Questions() const { return questions_; }
+    const FoldedColumn& Initials() const { return initials_; }
+
+    // The column a search in the given mode looks at.
+    const FoldedColumn& SearchedColumn(bool pinyinMode) const {
+        return pinyinMode ? initials_ : questions_;
+    }
+
+private:
+    FoldedColumn questions_;
+    FoldedColumn initials_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,154 @@
+#include "search/folded_column.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "search/text_fold.h"
+
+namespace vorn {
+namespace {
+
+// Never part of well-formed UTF-8, so a match can never run from one row into the next.
+constexpr char kRowSeparator = '\xFF';
+
+}  // namespace
+
+FoldedColumn::FoldedColumn(const TextColumn& source) : text_(kRowSeparator) {
+    const RowNumber count = source.RowCount();
+    text_.Reserve(source.Bytes().size(), count);
+    std::string folded;
+    for (RowNumber row = 1; row <= count; ++row) {
+        folded.clear();
+        AppendFoldedText(source.Row(row), folded);
+        text_.Append(folded);
+    }
+    text_.ShrinkToFit();
+    frequencies_ = ByteFrequencies(text_.Bytes());
+}
+
+SubstringFinder FoldedColumn::MakeFinder(std::string_view foldedNeedle) const {
+    return SubstringFinder(foldedNeedle, frequencies_);
+}
+
+void FoldedColumn::FindRows(const SubstringFinder& finder, std::vector<RowNumber>& rows) const {
+    rows.clear();
+    if (finder.Needle().empty()) {
+        FindNonEmptyRows(rows);
+        return;
+    }
+    const RowNumber count = text_.RowCount();
+    if (!finder.MarksRows()) {
+        FindRowsOneByOne(finder, 1, count + 1, rows);
+        return;
+    }
+    // A hit found one by one costs a mispredicted branch, which outweighs the scan itself once
+    // hits come often; then the next stretch of rows is marked branch-free instead.
+    bool dense = false;
+    for (RowNumber first = 1; first <= count; first += kStretchRows) {
+        const RowNumber end = std::min<RowNumber>(first + kStretchRows, count + 1);
+        const std::size_t before = rows.size();
+        if (dense) {
+            MarkRows(finder, first, end, rows);
+        } else {
+            FindRowsOneByOne(finder, first, end, rows);
+        }
+        const std::size_t bytes = text_.RowStart(end) - text_.RowStart(first);
+        dense = (rows.size() - before) * kBytesPerHitWorthMarking > bytes;
+    }
+}
+
+void FoldedColumn::FindRowsOneByOne(const SubstringFinder& finder, RowNumber first,
+                                    RowNumber end, std::vector<RowNumber>& rows) const {
+    const std::string_view bytes = text_.Bytes();
+    const std::string_view stretch = bytes.substr(0, text_.RowStart(end));
+    RowNumber row = first;
+    std::size_t from = text_.RowStart(first);
+    for (;;) {
+        const std::size_t hit = finder.Find(stretch, from, bytes.size());
+        if (hit == SubstringFinder::npos) return;
+        row = RowHolding(hit, row);
+        rows.push_back(row);
+        // One hit is enough for a row: go on from the start of the next.
+        ++row;
+        from = text_.RowStart(row);
+    }
+}
+
+void FoldedColumn::MarkRows(const SubstringFinder& finder, RowNumber first, RowNumber end,
+                            std::vector<RowNumber>& rows) const {
+    std::array<std::uint64_t, kStretchRows / 64 + 1> marks{};
+    const std::size_t begin = text_.RowStart(first);
+    finder.MarkRows(text_.Bytes().substr(begin, text_.RowStart(end) - begin), kRowSeparator,
+                    marks.data());
+    const std::size_t words = (end - first + 63) / 64;
+    std::size_t marked = 0;
+    for (std::size_t word = 0; word < words; ++word) {
+        marked += static_cast<std::size_t>(__builtin_popcountll(marks[word]));
+    }
+    // Eight rows are written per turn whether marked or not, and the surplus cut off after:
+    // the loop then runs a number of turns that hardly varies from word to word.
+    std::size_t size = rows.size();
+    rows.resize(size + marked + 8);
+    RowNumber* out = rows.data();
+    for (std::size_t word = 0; word < words; ++word) {
+        std::uint64_t bits = marks[word];
+        const RowNumber base = first + static_cast<RowNumber>(word * 64);
+        RowNumber* next = out + size;
+        size += static_cast<std::size_t>(__builtin_popcountll(bits));
+        while (bits != 0) {
+            for (int i = 0; i < 8; ++i) {
+                next[i] = base + static_cast<RowNumber>(bits == 0 ? 0 : __builtin_ctzll(bits));
+                bits &= bits - 1;
+            }
+            next += 8;
+        }
+    }
+    rows.resize(size);
+}
+
+void FoldedColumn::FindNonEmptyRows(std::vector<RowNumber>& rows) const {
+    const RowNumber count = text_.RowCount();
+    rows.reserve(count);
+    // A row of the separator alone is empty; no byte of the text needs to be looked at.
+    std::size_t start = text_.RowStart(1);
+    for (RowNumber row = 1; row <= count; ++row) {
+        const std::size_t next = text_.RowStart(row + 1);
+        if (next - start > 1) rows.push_back(row);
+        start = next;
+    }
+}
+
+std::size_t FoldedColumn::FindInRow(RowNumber row, const SubstringFinder& finder,
+                                    std::size_t from) const {
+    const std::string_view text = text_.Row(row);
+    if (text.empty()) return SubstringFinder::npos;
+    const std::size_t readable = text_.Bytes().size() - text_.RowStart(row);
+    return finder.Find(text, from, readable);
+}
+
+RowNumber FoldedColumn::RowHolding(std::size_t offset, RowNumber hint) const {
+    const RowNumber count = text_.RowCount();
+    // Invariant: row lo starts at or before offset, row hi after it (count + 1: the end).
+    RowNumber lo = hint;
+    RowNumber hi = count + 1;
+    for (RowNumber step = 1; step <= count - lo; step *= 2) {
+        if (text_.RowStart(lo + step) > offset) {
+            hi = lo + step;
+            break;
+        }
+        lo += step;
+    }
+    while (hi - lo > 1) {
+        const RowNumber mid = lo + (hi - lo) / 2;
+        if (text_.RowStart(mid) <= offset) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo;
+}
+
+}  // namespace vorn

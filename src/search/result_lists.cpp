@@ -1,0 +1,11 @@
+#include "search/result_lists.h"
+
+namespace vorn {
+
+void ClearLists(ResultLists& lists) {
+    lists.List1.clear();
+    lists.List2.clear();
+    lists.List3.clear();
+}
+
+}  // namespace vorn

@@ -1,0 +1,86 @@
+// The substring search behind every scan: a SIMD prefilter on the needle's two rarest bytes
+// (rarest by the byte counts of the text it will search), then a byte compare of candidates.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// How often each byte value occurs in a text; counted once per column, when the bank loads.
+class ByteFrequencies {
+public:
+    ByteFrequencies() = default;  // nothing counted: every byte looks equally rare
+    explicit ByteFrequencies(std::string_view text);
+
+    std::uint64_t Count(unsigned char byte) const { return counts_[byte]; }
+    std::uint64_t Total() const { return total_; }
+
+private:
+    std::array<std::uint64_t, 256> counts_{};
+    std::uint64_t total_ = 0;
+};
+
+enum class SimdWidth { Sse2, Avx2 };
+
+// The widest vectors this processor runs.
+SimdWidth BestSimdWidth();
+
+class SubstringFinder {
+public:
+    static constexpr std::size_t npos = std::string_view::npos;
+
+    SubstringFinder(std::string_view needle, const ByteFrequencies& frequencies);
+    SubstringFinder(std::string_view needle, const ByteFrequencies& frequencies, SimdWidth width);
+
+    std::string_view Needle() const { return needle_; }
+
+    // How many candidates the prefilter is expected to stop at in the counted text: a measure
+    // of how rare the needle is, to pick the one worth scanning for among several.
+    double ExpectedCandidates(const ByteFrequencies& frequencies) const;
+
+    // The first position at or after from where the needle starts inside haystack, or npos; an
+    // empty needle is found at from when from <= haystack.size().
+    std::size_t Find(std::string_view haystack, std::size_t from = 0) const {
+        return Find(haystack, from, haystack.size());
+    }
+    // The same, where the caller vouches that readable (>= haystack.size()) bytes from
+    // haystack.data() may be read: a short row inside a column is then tested in whole vectors.
+    std::size_t Find(std::string_view haystack, std::size_t from, std::size_t readable) const;
+
+    // Needles this short can mark whole rows at once, comparing every byte in SIMD.
+    static constexpr std::size_t kMaxMarkedNeedle = 4;  // as many loads per vector
+
+    // Whether MarkRows may be called: a needle of 1 to kMaxMarkedNeedle bytes, AVX2, and a
+    // fast pext instruction.
+    bool MarksRows() const { return marksRows_; }
+
+    // For text made of whole rows, each ended by the separator byte (which the needle must not
+    // hold): sets bit i of rowBits for each row i, counted from 0, that contains the needle.
+    // rowBits must hold one bit per row and one spare word. No branch depends on the hits, so
+    // a needle found in every other row costs hardly more than one found nowhere.
+    void MarkRows(std::string_view text, char separator, std::uint64_t* rowBits) const;
+
+    // Where the prefilter looks, and at which bytes; both positions are inside the needle.
+    struct Probe {
+        std::size_t first = 0;
+        std::size_t second = 0;
+        char firstByte = 0;
+        char secondByte = 0;
+    };
+
+    using FindFunction = std::size_t (*)(std::string_view needle, const Probe& probe,
+                                         const char* haystack, std::size_t size,
+                                         std::size_t from, std::size_t readable);
+
+private:
+    std::string needle_;
+    Probe probe_;
+    FindFunction find_;  // the scanning loop for the widest vectors at hand
+    bool marksRows_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,96 @@
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+namespace vorn {
+namespace {
+
+TEST(Codepage, EncodesAndDecodesKnownCharacters) {
+    struct Case {
+        const char* utf8;
+        const char* cp936;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"abc 123", "abc 123"},
+        {"中国", "\xD6\xD0\xB9\xFA"},
+        {"稀土", "\xCF\xA1\xCD\xC1"},
+        {"€", "\x80"},
+        {"\xEF\xA3\xB5", "\xFF"},  // the private-use character the code page gives 0xFF
+        {"們", "\x82\x83"},
+        {"：", "\xA3\xBA"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeCp936(c.utf8), c.cp936) << c.utf8;
+        EXPECT_EQ(DecodeCp936(c.cp936), c.utf8) << c.utf8;
+    }
+}
+
+TEST(Codepage, UnencodableCharactersBecomeQuestionMarks) {
+    EXPECT_EQ(EncodeCp936("a😀b"), "a?b");
+    EXPECT_EQ(EncodeCp936("\xE0\xB8\x81"), "?");  // Thai
+    EXPECT_EQ(EncodeCp936("x\xFFy"), "x?y");      // not UTF-8 at all
+}
+
+TEST(Codepage, UndecodableBytesBecomeReplacementCharacters) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    EXPECT_EQ(DecodeCp936("\x81\x7F"), fffd + "\x7F");  // 0x7F is never a trail byte
+    EXPECT_EQ(DecodeCp936("a\xD6"), "a" + fffd);           // lead byte at the end
+    EXPECT_EQ(DecodeCp936("\xD6\"x"), fffd + "\"x");       // a quote is never swallowed
+    EXPECT_EQ(DecodeCp936("\xD6\r\n"), fffd + "\r\n");     // nor a line end
+    EXPECT_EQ(DecodeCp936(std::string("\0", 1)), std::string("\0", 1));
+}
+
+TEST(Codepage, CharCodesFollowTheTwoByteAndOneByteRules) {
+    EXPECT_EQ(Cp936CharCode(U'0'), 65584);
+    EXPECT_EQ(Cp936CharCode(U'9'), 65593);
+    EXPECT_EQ(Cp936CharCode(U'啊'), 0xB0A1);
+    EXPECT_EQ(Cp936CharCode(U'€'), 65536 + 0x80);
+    EXPECT_EQ(Cp936CharCode(U'😀'), 65536 + '?');
+    EXPECT_EQ(Cp936CharCode(0xD800), 65536 + '?');
+}
+
+// The table-driven decoder must agree with ICU itself wherever ICU decodes without error.
+TEST(Codepage, DecoderAgreesWithIcuOnRandomValidText) {
+    std::mt19937 random(7);
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open("windows-936-2000", &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes;
+        for (int i = 0; i < 64; ++i) {
+            if (random() % 3 == 0) {
+                bytes.push_back(static_cast<char>(0x20 + random() % 0x5F));
+            } else {
+                bytes.push_back(static_cast<char>(0xB0 + random() % 0x27));
+                bytes.push_back(static_cast<char>(0xA1 + random() % 0x5E));
+            }
+        }
+        std::u16string units(bytes.size() * 2, u'\0');
+        status = U_ZERO_ERROR;
+        const int32_t length =
+            ucnv_toUChars(converter, reinterpret_cast<UChar*>(units.data()),
+                          static_cast<int32_t>(units.size()), bytes.data(),
+                          static_cast<int32_t>(bytes.size()), &status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        units.resize(length);
+        const std::string decoded = DecodeCp936(bytes);
+        EXPECT_EQ(EncodeCp936(decoded), bytes);
+        std::string icuUtf8(units.size() * 3, '\0');
+        int32_t utf8Length = 0;
+        status = U_ZERO_ERROR;
+        u_strToUTF8(icuUtf8.data(), static_cast<int32_t>(icuUtf8.size()), &utf8Length,
+                    reinterpret_cast<const UChar*>(units.data()), length, &status);
+        icuUtf8.resize(utf8Length);
+        EXPECT_EQ(decoded, icuUtf8);
+    }
+    ucnv_close(converter);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,96 @@
+#include "bank/import_questions.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/codepage.h"
+#include "temp_folder.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempFolder;
+
+const std::string kOldBank = EncodeCp936("\"旧题\",\"旧答案\",\"jt\"\r\n");
+
+struct Case {
+    const char* name;
+    std::string importFile;  // UTF-8 here, written in code page 936
+    bool ok;
+    std::string appended;    // UTF-8 of what the bank gains
+};
+
+TEST(ImportQuestions, AppendsEveryRecordWithItsInitials) {
+    const Case cases[] = {
+        {"three records",
+         "\"稀土矿在我国的：\",\"稀土\"\r\n\"地图NPC\",\"在城里\"\r\n\"12个月\",\"一年\"\r\n", true,
+         "\"稀土矿在我国的：\",\"稀土\",\"xtkzwgd\"\r\n\"地图NPC\",\"在城里\",\"dtNPC\"\r\n"
+         "\"12个月\",\"一年\",\"12gy\"\r\n"},
+        {"empty file", "", true, ""},
+        {"bare numbers stay bare", "42,007\r\n\"问\",3.50\r\n", true,
+         "42,7,\"42\"\r\n\"问\",3.5,\"w\"\r\n"},
+        {"empty fields written as nothing", "\"问\",\r\n,\"答\"\r\n", true,
+         "\"问\",,\"w\"\r\n,\"答\",\r\n"},
+        {"three fields shift the pairing", "\"一\",\"二\",\"三\"\r\n\"四\"\r\n", true,
+         "\"一\",\"二\",\"y\"\r\n\"三\",\"四\",\"s\"\r\n"},
+        {"lone line ends", "\"一\",\"二\"\r\"三\",\"四\"\n", true,
+         "\"一\",\"二\",\"y\"\r\n\"三\",\"四\",\"s\"\r\n"},
+        {"record cut short appends nothing", "\"一\",\"二\"\r\n\"三\"\r\n", false, ""},
+        {"unterminated quote takes the rest", "\"一\",\"二\r\n", true,
+         "\"一\",\"二\r\n\",\"y\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string bank = folder.Write("vorn.dat", kOldBank);
+        const std::string source = folder.Write("list.txt", EncodeCp936(c.importFile));
+        const ImportOutcome outcome = ImportQuestions(source, bank);
+        EXPECT_EQ(outcome.ok, c.ok) << c.name;
+        EXPECT_EQ(folder.Read("vorn.dat"), kOldBank + EncodeCp936(c.appended)) << c.name;
+    }
+}
+
+TEST(ImportQuestions, SameFileTwiceAppendsTwice) {
+    TempFolder folder;
+    const std::string source = folder.Write("list.txt", EncodeCp936("\"问题\",\"答案\"\r\n"));
+    const std::string bank = folder.Path("vorn.dat");
+    EXPECT_EQ(ImportQuestions(source, bank).records, 1u);
+    EXPECT_EQ(ImportQuestions(source, bank).records, 1u);
+    const std::string line = EncodeCp936("\"问题\",\"答案\",\"wt\"\r\n");
+    EXPECT_EQ(folder.Read("vorn.dat"), line + line);
+}
+
+TEST(ImportQuestions, ReadsUtf8SourcesWhenAsked) {
+    TempFolder folder;
+    const std::string source = folder.Write("list.txt", "\"中国的首都\",\"北京\"\n");
+    ASSERT_TRUE(ImportQuestions(source, folder.Path("vorn.dat"), ImportSourceEncoding::Utf8).ok);
+    EXPECT_EQ(folder.Read("vorn.dat"), EncodeCp936("\"中国的首都\",\"北京\",\"zgdsd\"\r\n"));
+}
+
+TEST(ImportQuestions, FailuresChangeNothing) {
+    TempFolder folder;
+    const std::string bank = folder.Write("vorn.dat", kOldBank);
+    const std::string good = folder.Write("list.txt", "\"q\",\"a\"\r\n");
+    ::mkdir(folder.Path("dir.txt").c_str(), 0755);
+    ::mkdir(folder.Path("dir.dat").c_str(), 0755);
+    EXPECT_FALSE(ImportQuestions(folder.Path("missing.txt"), bank).ok);
+    EXPECT_FALSE(ImportQuestions(folder.Path("dir.txt"), bank).ok);
+    EXPECT_FALSE(ImportQuestions("/dev/zero", bank).ok);
+    EXPECT_EQ(folder.Read("vorn.dat"), kOldBank);
+    EXPECT_FALSE(ImportQuestions(good, folder.Path("dir.dat")).ok);
+    EXPECT_FALSE(ImportQuestions(good, "/dev/full").ok);
+}
+
+TEST(ImportQuestions, BadBytesNeverCrashAndStayWhole) {
+    TempFolder folder;
+    std::string garbage("\"\xFF\x81\0\",\"\r\r\r\"\r\n", 13);
+    garbage.append(10 * 1024 * 1024, 'x');
+    garbage.append(",\"end\"\r\n");
+    const std::string source = folder.Write("list.txt", garbage);
+    const ImportOutcome outcome = ImportQuestions(source, folder.Path("vorn.dat"));
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.records, 2u);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,153 @@
+#include "bank/question_bank.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "bank/record_file.h"
+#include "platform/codepage.h"
+#include "temp_folder.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempFolder;
+
+std::string BankLine(const char* q, const char* a, const char* i) {
+    return FormatRecord({FieldValue::MakeText(q), FieldValue::MakeText(a), FieldValue::MakeText(i)});
+}
+
+struct Row {
+    std::string question, answer, initials;
+    bool operator==(const Row& o) const {
+        return question == o.question && answer == o.answer && initials == o.initials;
+    }
+};
+
+std::vector<Row> Rows(const QuestionBank& bank) {
+    std::vector<Row> rows;
+    for (RowNumber i = 1; i <= bank.QuestionCount(); ++i) {
+        rows.push_back({std::string(bank.Questions(i)), std::string(bank.Answers(i)),
+                        std::string(bank.Initials(i))});
+    }
+    return rows;
+}
+
+TEST(LoadData, LoadsRowsAndReportsTheCount) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"complete records",
+         BankLine("稀土矿在我国的：", "稀土", "xtkzwgd") + BankLine("地图NPC", "a,b", "dtNPC"),
+         {{"稀土矿在我国的：", "稀土", "xtkzwgd"}, {"地图NPC", "a,b", "dtNPC"}}},
+        {"last record cut short", BankLine("q", "a", "i") + "\"q2\",\"a2\"",
+         {{"q", "a", "i"}, {"q2", "a2", ""}}},
+        {"extra empty line", BankLine("q", "a", "i") + "\r\n", {{"q", "a", "i"}, {"", "", ""}}},
+        {"bare number and empty field", "42,,\"x\"\r\n", {{"42", "", "x"}}},
+        {"lone line ends", "\"a\",\"b\",\"c\"\r\"d\",\"e\",\"f\"\n", {{"a", "b", "c"}, {"d", "e", "f"}}},
+        {"only line ends", "\r\n\r\n\n", {{"", "", ""}}},
+        {"unterminated quote", "\"q\",\"a\",\"unfinished\r\nmore", {{"q", "a", "unfinished\r\nmore"}}},
+        {"invalid bytes", "\"\x81\x7F\x81\",\"a\",\"i\"\r\n",
+         {{"\xEF\xBF\xBD\x7F\xEF\xBF\xBD", "a", "i"}}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.Write("vorn.dat", c.bytes);
+        QuestionBank bank;
+        std::string status;
+        EXPECT_TRUE(LoadData(path, bank, status)) << c.name;
+        EXPECT_EQ(Rows(bank), c.rows) << c.name;
+        EXPECT_EQ(status, LoadedText(static_cast<RowNumber>(c.rows.size()))) << c.name;
+    }
+}
+
+TEST(LoadData, StatusTextsAreExact) {
+    EXPECT_EQ(LoadedText(500),
+              "题库文件载入完成，可以开始答题。题目数量：500\n关键字长度3字符，拼音长度7字符(可调)。");
+    TempFolder folder;
+    QuestionBank bank;
+    bank.AppendRow("stale", "row", "");
+    std::string status;
+    EXPECT_FALSE(LoadData(folder.Path("missing.dat"), bank, status));
+    EXPECT_EQ(status, "无法读取题库文件，请重新下载并安装本软件！");
+    EXPECT_EQ(bank.QuestionCount(), 0u);
+}
+
+TEST(LoadData, RefusesFoldersAndDevices) {
+    TempFolder folder;
+    ::mkdir(folder.Path("vorn.dat").c_str(), 0755);
+    for (const std::string& path : {folder.Path("vorn.dat"), std::string("/dev/zero")}) {
+        QuestionBank bank;
+        std::string status;
+        EXPECT_FALSE(LoadData(path, bank, status)) << path;
+        EXPECT_EQ(status, kLoadFailedText);
+    }
+}
+
+TEST(LoadData, LoadsMoreThanAHundredThousandRecords) {
+    TempFolder folder;
+    std::string bytes;
+    const int count = 100'123;
+    for (int i = 0; i < count; ++i) bytes += "\"q" + std::to_string(i) + "\",\"a\",\"q\"\r\n";
+    const std::string path = folder.Write("vorn.dat", bytes);
+    QuestionBank bank;
+    std::string status;
+    ASSERT_TRUE(LoadData(path, bank, status));
+    EXPECT_EQ(bank.QuestionCount(), static_cast<RowNumber>(count));
+    EXPECT_EQ(bank.Questions(count), "q" + std::to_string(count - 1));
+    EXPECT_EQ(bank.Questions(0), "");
+    EXPECT_EQ(bank.Questions(count + 1), "");
+}
+
+TEST(AppendRecord, AppendsOneRecordInItsExactForm) {
+    TempFolder folder;
+    const std::string path = folder.Path("vorn.dat");
+    ASSERT_TRUE(AppendRecord(path, "稀土矿在我国的：", "稀土", "xtkzwgd"));
+    ASSERT_TRUE(AppendRecord(path, "，", "是", ""));
+    EXPECT_EQ(folder.Read("vorn.dat"),
+              EncodeCp936("\"稀土矿在我国的：\",\"稀土\",\"xtkzwgd\"\r\n\"，\",\"是\",\r\n"));
+}
+
+TEST(AppendRecord, StartsANewLineAfterAHandEditedLastLine) {
+    struct Case {
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"\"q\",\"a\",\"i\"", "\"q\",\"a\",\"i\"\r\n\"x\",\"y\",\"z\"\r\n"},
+        {"\"q\",\"a\",\"i\"\n", "\"q\",\"a\",\"i\"\n\"x\",\"y\",\"z\"\r\n"},
+        {"\"q\",\"a\",\"i\"\r", "\"q\",\"a\",\"i\"\r\"x\",\"y\",\"z\"\r\n"},
+        {"", "\"x\",\"y\",\"z\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.Write("vorn.dat", c.before);
+        ASSERT_TRUE(AppendRecord(path, "x", "y", "z"));
+        EXPECT_EQ(folder.Read("vorn.dat"), c.after);
+        QuestionBank bank;
+        std::string status;
+        LoadData(path, bank, status);
+        EXPECT_EQ(bank.Questions(bank.QuestionCount()), "x");
+    }
+}
+
+TEST(AppendRecord, ReportsABankThatCannotBeWritten) {
+    TempFolder folder;
+    ::mkdir(folder.Path("folder.dat").c_str(), 0755);
+    EXPECT_FALSE(AppendRecord(folder.Path("folder.dat"), "q", "a", "i"));
+    EXPECT_FALSE(AppendRecord(folder.Path("no/such/folder/vorn.dat"), "q", "a", "i"));
+    EXPECT_FALSE(AppendRecord("/dev/full", "q", "a", "i"));
+    if (::geteuid() != 0) {
+        const std::string path = folder.Write("vorn.dat", "\"q\",\"a\",\"i\"\r\n");
+        ::chmod(path.c_str(), 0444);
+        EXPECT_FALSE(AppendRecord(path, "x", "y", "z"));
+        EXPECT_EQ(folder.Read("vorn.dat"), "\"q\",\"a\",\"i\"\r\n");
+    }
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,203 @@
+#include "reference_search.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <string>
+#include <vector>
+
+namespace vorn::reference {
+namespace {
+
+std::u16string ToUtf16(std::string_view utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    const auto size = static_cast<int32_t>(utf8.size());
+    u_strFromUTF8WithSub(nullptr, 0, &length, utf8.data(), size, 0xFFFD, nullptr, &status);
+    std::u16string text(static_cast<std::size_t>(length), u'\0');
+    status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(text.data(), length, nullptr, utf8.data(), size, 0xFFFD, nullptr,
+                         &status);
+    return text;
+}
+
+std::string ToUtf8(const std::u16string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    const auto size = static_cast<int32_t>(text.size());
+    u_strToUTF8(nullptr, 0, &length, text.data(), size, &status);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    status = U_ZERO_ERROR;
+    u_strToUTF8(utf8.data(), length, nullptr, text.data(), size, &status);
+    return utf8;
+}
+
+// Case folding as a text compare ignoring case would do it, plus full-width Latin letters and
+// digits taken as their ASCII forms.
+std::u16string Fold(const std::u16string& text) {
+    std::u16string folded;
+    for (std::size_t i = 0; i < text.size();) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        c = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+        if (c >= 0xFF10 && c <= 0xFF19) c = c - 0xFF10 + u'0';
+        if (c >= 0xFF21 && c <= 0xFF3A) c = c - 0xFF21 + u'a';
+        if (c >= 0xFF41 && c <= 0xFF5A) c = c - 0xFF41 + u'a';
+        if (U_IS_BMP(c)) {
+            folded.push_back(static_cast<char16_t>(c));
+        } else {
+            folded.push_back(U16_LEAD(c));
+            folded.push_back(U16_TRAIL(c));
+        }
+    }
+    return folded;
+}
+
+// The 1-based position of b in a at or after position start, 0 when absent. The empty a holds
+// nothing; the empty b is found at start.
+std::size_t InStr(std::size_t start, const std::u16string& a, const std::u16string& b) {
+    if (a.empty()) return 0;
+    const std::size_t found = Fold(a).find(Fold(b), start - 1);
+    return found == std::u16string::npos ? 0 : found + 1;
+}
+
+bool Contains(std::string_view a, const std::u16string& b) { return InStr(1, ToUtf16(a), b) != 0; }
+
+int Len(const std::string& text) { return static_cast<int>(ToUtf16(text).size()); }
+
+void ClearAll(ResultLists& lists) {
+    lists.List1.clear();
+    lists.List2.clear();
+    lists.List3.clear();
+}
+
+void AppendRow(ResultLists& lists, RowNumber q, RowNumber a, RowNumber i) {
+    lists.List1.push_back(q);
+    lists.List2.push_back(a);
+    lists.List3.push_back(i);
+}
+
+}  // namespace
+
+void IncrementalSearch(const QuestionBank& bank, SearchState& state) {
+    ResultLists& lists = state.lists;
+    const int L = Len(state.queryBox);
+    if (state.LastQueryLen == 0) state.LastQueryLen = L;
+    std::u16string query = ToUtf16(state.queryBox);
+    state.Query = ToUtf8(query);
+    if (state.LastQueryLen != 0 && L == 0) ClearAll(lists);
+
+    if (lists.List1.size() >= 1 && L >= state.LastQueryLen) {
+        struct ScratchRow {
+            RowNumber q, a, i;
+        };
+        std::vector<ScratchRow> scratch;
+        for (std::size_t r = 0; r < lists.List1.size(); ++r) {
+            scratch.push_back({lists.List1[r], r < lists.List2.size() ? lists.List2[r] : 0,
+                               r < lists.List3.size() ? lists.List3[r] : 0});
+        }
+        ClearAll(lists);
+        if (state.PinyinMode) {
+            if (L >= state.settings.PinyinMinLen) {
+                for (const ScratchRow& row : scratch) {
+                    if (Contains(bank.Initials(row.i), query)) AppendRow(lists, row.q, row.a, row.i);
+                }
+            } else {
+                ClearAll(lists);
+            }
+        } else {
+            if (L >= state.settings.KeywordMinLen) {
+                for (const ScratchRow& row : scratch) {
+                    if (Contains(bank.Questions(row.q), query)) AppendRow(lists, row.q, row.a, row.i);
+                }
+            } else {
+                ClearAll(lists);
+            }
+        }
+    } else {
+        ClearAll(lists);
+        if (state.PinyinMode) {
+            if (L >= state.settings.PinyinMinLen) {
+                while (!query.empty() && query.back() == u' ') query.pop_back();
+                state.Query = ToUtf8(query);
+                for (RowNumber i = 1; i <= bank.QuestionCount(); ++i) {
+                    if (Contains(bank.Initials(i), query)) AppendRow(lists, i, i, i);
+                }
+            } else {
+                ClearAll(lists);
+            }
+        } else {
+            if (L >= state.settings.KeywordMinLen) {
+                for (RowNumber i = 1; i <= bank.QuestionCount(); ++i) {
+                    if (Contains(bank.Questions(i), query)) AppendRow(lists, i, i, i);
+                }
+            } else {
+                ClearAll(lists);
+            }
+        }
+    }
+    state.LastQueryLen = L;
+}
+
+void MultiKeywordSearch(const QuestionBank& bank, SearchState& state) {
+    ResultLists& lists = state.lists;
+    if (state.queryBox.empty()) lists.List1.clear();
+    const int L = Len(state.queryBox);
+    if (state.PinyinMode && L < state.settings.PinyinMinLen) return;
+    if (!state.PinyinMode && L < state.settings.KeywordMinLen) return;
+    const std::u16string query = ToUtf16(state.queryBox);
+    state.Query = ToUtf8(query);
+    if (!query.empty() && query.back() == u' ') return;
+
+    std::u16string keyword[11];  // slots 1 to 10
+    int k = 1;
+    for (std::size_t position = 1; position <= query.size(); ++position) {
+        const char16_t c = query[position - 1];
+        if (position != 1 && c == u' ') {
+            k += 1;
+        } else if (k <= 10) {
+            keyword[k] += c;
+        }
+    }
+    const int keywords = k < 10 ? k : 10;
+
+    lists.List1.clear();
+    lists.List2.clear();
+    for (RowNumber i = 1; i <= bank.QuestionCount(); ++i) {
+        const std::u16string S = ToUtf16(state.PinyinMode ? bank.Initials(i) : bank.Questions(i));
+        std::size_t p = 1;
+        bool found = true;
+        for (int j = 1; j <= keywords && found; ++j) {
+            p = InStr(p, S, keyword[j]);
+            found = p != 0;
+        }
+        if (found) {
+            lists.List1.push_back(i);
+            lists.List2.push_back(i);
+        }
+    }
+}
+
+void SearchDispatch(const QuestionBank& bank, SearchState& state) {
+    const Settings& settings = state.settings;
+    if (state.MultipleKeywords) {
+        if (state.PinyinMode && Len(state.queryBox) >= settings.PinyinMinLen) {
+            MultiKeywordSearch(bank, state);
+        }
+        if (!state.PinyinMode && Len(state.queryBox) >= settings.KeywordMinLen) {
+            MultiKeywordSearch(bank, state);
+        }
+    } else {
+        if (state.PinyinMode && Len(state.queryBox) >= settings.PinyinMinLen) {
+            IncrementalSearch(bank, state);
+        }
+        if (!state.PinyinMode && Len(state.queryBox) >= settings.KeywordMinLen) {
+            IncrementalSearch(bank, state);
+        }
+    }
+    if (state.PinyinMode && Len(state.queryBox) < settings.PinyinMinLen) ClearAll(state.lists);
+    if (!state.PinyinMode && Len(state.queryBox) < settings.KeywordMinLen) ClearAll(state.lists);
+}
+
+}  // namespace vorn::reference

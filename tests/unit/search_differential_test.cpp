@@ -1,0 +1,196 @@
+// The fast searches against the literal reference: random banks, random typing, every list
+// and the remembered query compared after every change of the query box.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "reference_search.h"
+#include "search/bank_index.h"
+#include "search/search_dispatch.h"
+
+namespace vorn {
+namespace {
+
+// Characters that fold onto each other (case, full width, the Kelvin sign, long s, a Deseret
+// pair outside the BMP) and a few Chinese ones; each bank draws a few so that matches happen.
+const std::vector<std::string> kQuestionChars = {
+    "中", "国", "的", "a", "A", "ａ", "Ａ", "b", "B", "Ｂ", "1", "１", "k", "K", "\u212A",
+    "s", "S", "\u017F", "\U00010400", "\U00010428", " ",
+};
+const std::vector<std::string> kInitialsChars = {"a", "A", "ａ", "b", "B", "1", "z", " "};
+
+class Random {
+public:
+    explicit Random(std::uint32_t seed) : engine_(seed) {}
+
+    std::size_t Below(std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(engine_);
+    }
+    bool Chance(int percent) { return static_cast<int>(Below(100)) < percent; }
+
+    template <typename T>
+    const T& Pick(const std::vector<T>& items) {
+        return items[Below(items.size())];
+    }
+
+    std::vector<std::string> Alphabet(const std::vector<std::string>& pool, std::size_t size) {
+        std::vector<std::string> alphabet;
+        for (std::size_t i = 0; i < size; ++i) alphabet.push_back(Pick(pool));
+        return alphabet;
+    }
+
+    std::string Text(const std::vector<std::string>& alphabet, std::size_t maxChars) {
+        std::string text;
+        const std::size_t chars = Below(maxChars + 1);
+        for (std::size_t i = 0; i < chars; ++i) text += Pick(alphabet);
+        return text;
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+std::string DropLastChar(std::string text) {
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((byte & 0xC0) != 0x80) break;
+    }
+    return text;
+}
+
+std::string FirstChars(std::string_view text, std::size_t chars) {
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < text.size(); ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && seen++ == chars) break;
+    }
+    return std::string(text.substr(0, end));
+}
+
+std::string Describe(const std::vector<RowNumber>& rows) {
+    std::ostringstream out;
+    for (const RowNumber row : rows) out << row << ' ';
+    return out.str();
+}
+
+// Compares everything a search may change; returns false (after reporting) on a difference.
+bool SameState(const SearchState& fast, const SearchState& reference, const std::string& trail) {
+    EXPECT_EQ(fast.lists.List1, reference.lists.List1) << trail << "\nList1 fast " << Describe(fast.lists.List1);
+    EXPECT_EQ(fast.lists.List2, reference.lists.List2) << trail;
+    EXPECT_EQ(fast.lists.List3, reference.lists.List3) << trail;
+    EXPECT_EQ(fast.LastQueryLen, reference.LastQueryLen) << trail;
+    EXPECT_EQ(fast.Query, reference.Query) << trail;
+    return fast.lists.List1 == reference.lists.List1 && fast.lists.List2 == reference.lists.List2 &&
+           fast.lists.List3 == reference.lists.List3 && fast.LastQueryLen == reference.LastQueryLen &&
+           fast.Query == reference.Query;
+}
+
+QuestionBank RandomBank(Random& random, std::size_t rows) {
+    const auto questionChars = random.Alphabet(kQuestionChars, 2 + random.Below(4));
+    const auto initialsChars = random.Alphabet(kInitialsChars, 2 + random.Below(3));
+    QuestionBank bank;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::string question = random.Chance(10) ? "" : random.Text(questionChars, 10);
+        const std::string answer = random.Chance(10) ? "" : random.Text(questionChars, 3);
+        const std::string initials = random.Chance(10) ? "" : random.Text(initialsChars, 12);
+        bank.AppendRow(question, answer, initials);
+    }
+    return bank;
+}
+
+// Plays one session of typing against both implementations, checking after each step.
+bool PlaySession(Random& random, const QuestionBank& bank, int steps) {
+    const BankIndex index(bank);
+    std::vector<std::string> typed;
+    for (RowNumber i = 1; i <= bank.QuestionCount(); ++i) {
+        typed.push_back(FirstChars(bank.Questions(i), 2 + random.Below(6)));
+        typed.emplace_back(bank.Initials(i));
+    }
+    const auto questionChars = random.Alphabet(kQuestionChars, 3 + random.Below(3));
+    const auto initialsChars = random.Alphabet(kInitialsChars, 3);
+
+    SearchState fast;
+    fast.settings.KeywordMinLen = static_cast<int>(random.Below(4));
+    fast.settings.PinyinMinLen = random.Chance(50) ? 7 : static_cast<int>(random.Below(5));
+    fast.PinyinMode = random.Chance(40);
+    fast.MultipleKeywords = random.Chance(30);
+    SearchState reference = fast;
+    std::string trail;
+
+    for (int step = 0; step < steps; ++step) {
+        const auto& chars = fast.PinyinMode ? initialsChars : questionChars;
+        std::string text = fast.queryBox;
+        bool change = true;
+        std::string action;
+        switch (random.Below(12)) {
+            case 0: case 1: case 2: text += random.Pick(chars); action = "type"; break;
+            case 3: text += ' '; action = "space"; break;
+            case 4: case 5: text = DropLastChar(text); action = "delete"; break;
+            case 6: text = random.Text(chars, 9); action = "replace"; break;
+            case 7: text = random.Pick(typed); action = "paste"; break;
+            case 8: text.clear(); action = "clear"; break;
+            case 9: action = "again"; break;
+            case 10:
+                // The multiple-keywords box runs nothing when ticked; the next change does.
+                fast.MultipleKeywords = reference.MultipleKeywords = !fast.MultipleKeywords;
+                change = false;
+                action = "tick";
+                break;
+            default:
+                // Switching mode empties the box, a change like any other.
+                fast.PinyinMode = reference.PinyinMode = !fast.PinyinMode;
+                text.clear();
+                action = "mode";
+                break;
+        }
+        trail += "\n" + action + (fast.PinyinMode ? " initials" : " keyword") +
+                 (fast.MultipleKeywords ? " multi" : "") + " [" + text + "]";
+        if (change) {
+            fast.queryBox = reference.queryBox = text;
+            SearchDispatch(index, fast);
+            reference::SearchDispatch(bank, reference);
+        }
+        if (!SameState(fast, reference, trail)) return false;
+    }
+    return true;
+}
+
+TEST(SearchDifferential, MatchesTheReferenceOnRandomBanksAndTyping) {
+    Random random(20240611);
+    for (int session = 0; session < 400; ++session) {
+        const QuestionBank bank = RandomBank(random, 1 + random.Below(40));
+        ASSERT_TRUE(PlaySession(random, bank, 30)) << "session " << session;
+    }
+}
+
+// Long runs of rows without a match between the hits: the row cursor has to gallop.
+TEST(SearchDifferential, MatchesTheReferenceOnASparseLargeBank) {
+    Random random(77);
+    QuestionBank bank;
+    for (RowNumber i = 1; i <= 20000; ++i) {
+        const bool marked = random.Chance(1) || i == 1 || i == 20000;
+        bank.AppendRow(marked ? "前Npc后" : random.Text({"中", "国", "n", "p"}, 8),
+                       "", marked ? "qnpch" : "zz");
+    }
+    const BankIndex index(bank);
+    for (const bool pinyin : {false, true}) {
+        for (const std::string query : {"npc", "ＮＰＣ", "前n", "pc后", "国", "zzz", "QNPCH"}) {
+            SearchState fast;
+            fast.PinyinMode = pinyin;
+            fast.settings.KeywordMinLen = 1;
+            fast.settings.PinyinMinLen = 3;
+            fast.queryBox = query;
+            SearchState reference = fast;
+            SearchDispatch(index, fast);
+            reference::SearchDispatch(bank, reference);
+            ASSERT_TRUE(SameState(fast, reference, query));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorn
