@@ -17,8 +17,7 @@ std::u16string ToUtf16(std::string_view utf8) {
     u_strFromUTF8WithSub(nullptr, 0, &length, utf8.data(), size, 0xFFFD, nullptr, &status);
     std::u16string text(static_cast<std::size_t>(length), u'\0');
     status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(text.data(), length, nullptr, utf8.data(), size, 0xFFFD, nullptr,
-                         &status);
+    u_strFromUTF8WithSub(text.data(), length, nullptr, utf8.data(), size, 0xFFFD, nullptr, &status);
     return text;
 }
 
@@ -101,7 +100,8 @@ void IncrementalSearch(const QuestionBank& bank, SearchState& state) {
         if (state.PinyinMode) {
             if (L >= state.settings.PinyinMinLen) {
                 for (const ScratchRow& row : scratch) {
-                    if (Contains(bank.Initials(row.i), query)) AppendRow(lists, row.q, row.a, row.i);
+                    if (Contains(bank.Initials(row.i), query))
+                        AppendRow(lists, row.q, row.a, row.i);
                 }
             } else {
                 ClearAll(lists);
@@ -109,7 +109,8 @@ void IncrementalSearch(const QuestionBank& bank, SearchState& state) {
         } else {
             if (L >= state.settings.KeywordMinLen) {
                 for (const ScratchRow& row : scratch) {
-                    if (Contains(bank.Questions(row.q), query)) AppendRow(lists, row.q, row.a, row.i);
+                    if (Contains(bank.Questions(row.q), query))
+                        AppendRow(lists, row.q, row.a, row.i);
                 }
             } else {
                 ClearAll(lists);

@@ -18,8 +18,8 @@ namespace {
 // Characters that fold onto each other (case, full width, the Kelvin sign, long s, a Deseret
 // pair outside the BMP) and a few Chinese ones; each bank draws a few so that matches happen.
 const std::vector<std::string> kQuestionChars = {
-    "中", "国", "的", "a", "A", "ａ", "Ａ", "b", "B", "Ｂ", "1", "１", "k", "K", "\u212A",
-    "s", "S", "\u017F", "\U00010400", "\U00010428", " ",
+    "中", "国", "的", "a",      "A", "ａ", "Ａ",     "b",          "B",          "Ｂ", "1",
+    "１", "k",  "K",  "\u212A", "s", "S",  "\u017F", "\U00010400", "\U00010428", " ",
 };
 const std::vector<std::string> kInitialsChars = {"a", "A", "ａ", "b", "B", "1", "z", " "};
 
@@ -79,14 +79,15 @@ std::string Describe(const std::vector<RowNumber>& rows) {
 
 // Compares everything a search may change; returns false (after reporting) on a difference.
 bool SameState(const SearchState& fast, const SearchState& reference, const std::string& trail) {
-    EXPECT_EQ(fast.lists.List1, reference.lists.List1) << trail << "\nList1 fast " << Describe(fast.lists.List1);
+    EXPECT_EQ(fast.lists.List1, reference.lists.List1)
+        << trail << "\nList1 fast " << Describe(fast.lists.List1);
     EXPECT_EQ(fast.lists.List2, reference.lists.List2) << trail;
     EXPECT_EQ(fast.lists.List3, reference.lists.List3) << trail;
     EXPECT_EQ(fast.LastQueryLen, reference.LastQueryLen) << trail;
     EXPECT_EQ(fast.Query, reference.Query) << trail;
     return fast.lists.List1 == reference.lists.List1 && fast.lists.List2 == reference.lists.List2 &&
-           fast.lists.List3 == reference.lists.List3 && fast.LastQueryLen == reference.LastQueryLen &&
-           fast.Query == reference.Query;
+           fast.lists.List3 == reference.lists.List3 &&
+           fast.LastQueryLen == reference.LastQueryLen && fast.Query == reference.Query;
 }
 
 QuestionBank RandomBank(Random& random, std::size_t rows) {
@@ -127,13 +128,36 @@ bool PlaySession(Random& random, const QuestionBank& bank, int steps) {
         bool change = true;
         std::string action;
         switch (random.Below(12)) {
-            case 0: case 1: case 2: text += random.Pick(chars); action = "type"; break;
-            case 3: text += ' '; action = "space"; break;
-            case 4: case 5: text = DropLastChar(text); action = "delete"; break;
-            case 6: text = random.Text(chars, 9); action = "replace"; break;
-            case 7: text = random.Pick(typed); action = "paste"; break;
-            case 8: text.clear(); action = "clear"; break;
-            case 9: action = "again"; break;
+            case 0:
+            case 1:
+            case 2:
+                text += random.Pick(chars);
+                action = "type";
+                break;
+            case 3:
+                text += ' ';
+                action = "space";
+                break;
+            case 4:
+            case 5:
+                text = DropLastChar(text);
+                action = "delete";
+                break;
+            case 6:
+                text = random.Text(chars, 9);
+                action = "replace";
+                break;
+            case 7:
+                text = random.Pick(typed);
+                action = "paste";
+                break;
+            case 8:
+                text.clear();
+                action = "clear";
+                break;
+            case 9:
+                action = "again";
+                break;
             case 10:
                 // The multiple-keywords box runs nothing when ticked; the next change does.
                 fast.MultipleKeywords = reference.MultipleKeywords = !fast.MultipleKeywords;
@@ -173,8 +197,8 @@ TEST(SearchDifferential, MatchesTheReferenceOnASparseLargeBank) {
     QuestionBank bank;
     for (RowNumber i = 1; i <= 20000; ++i) {
         const bool marked = random.Chance(1) || i == 1 || i == 20000;
-        bank.AppendRow(marked ? "前Npc后" : random.Text({"中", "国", "n", "p"}, 8),
-                       "", marked ? "qnpch" : "zz");
+        bank.AppendRow(marked ? "前Npc后" : random.Text({"中", "国", "n", "p"}, 8), "",
+                       marked ? "qnpch" : "zz");
     }
     const BankIndex index(bank);
     for (const bool pinyin : {false, true}) {

@@ -110,14 +110,8 @@ const std::vector<BankRow> kInitialsBank = {
 };
 
 const std::vector<BankRow> kMultiBank = {
-    {"中国的首都是哪里", "", ""},
-    {"首都在中国", "", ""},
-    {"xxabxx", "", ""},
-    {"xaxbx", "", ""},
-    {"x ab cd", "", ""},
-    {"ab cd", "", ""},
-    {"abcdefghij", "", ""},
-    {"", "", ""},
+    {"中国的首都是哪里", "", ""}, {"首都在中国", "", ""}, {"xxabxx", "", ""},     {"xaxbx", "", ""},
+    {"x ab cd", "", ""},          {"ab cd", "", ""},      {"abcdefghij", "", ""}, {"", "", ""},
 };
 
 // Initials rows for following List3 through a multiple-keywords run.
@@ -130,60 +124,128 @@ const std::vector<BankRow> kListThreeBank = {
 
 const SequenceCase kSequenceCases[] = {
     {"a longer query narrows: a matching row not on display stays out until the query shrinks",
-     kKeywordBank, false, false, 3,
+     kKeywordBank,
+     false,
+     false,
+     3,
      {Type("xyz", Same({1, 3})), Type("abc", Same({1})), Type("abcd", Same({1})),
       Type("abc", Same({1, 2}))}},
     {"replacing the query with other text of the same length narrows the old results",
-     kChineseBank, false, false, 3,
+     kChineseBank,
+     false,
+     false,
+     3,
      {Type("中国的", Same({1, 3})), Type("首都是", Same({})),
       // Nothing on display any more: the next change scans the whole bank again.
       Type("首都是哪", Same({2}))}},
-    {"deleting a character scans the whole bank again", kKeywordBank, false, false, 2,
+    {"deleting a character scans the whole bank again",
+     kKeywordBank,
+     false,
+     false,
+     2,
      {Type("xyz", Same({1, 3})), Type("abc", Same({1})), Type("ab", Same({1, 2}))}},
-    {"the same query again narrows to the same rows", kKeywordBank, false, false, 3,
+    {"the same query again narrows to the same rows",
+     kKeywordBank,
+     false,
+     false,
+     3,
      {Type("abc", Same({1, 2})), Type("abc", Same({1, 2}))}},
     {"letter case does not matter", kCaseBank, false, false, 3, {Type("npc", Same({1, 2, 3}))}},
-    {"full-width letters match ASCII ones", kCaseBank, false, false, 3,
+    {"full-width letters match ASCII ones",
+     kCaseBank,
+     false,
+     false,
+     3,
      {Type("ＮＰＣ", Same({1, 2, 3})), Type("Npc", Same({1, 2, 3}))}},
-    {"keyword mode searches from the third character", kChineseBank, false, false, 3,
+    {"keyword mode searches from the third character",
+     kChineseBank,
+     false,
+     false,
+     3,
      {Type("中", Same({})), Type("中国", Same({})), Type("中国的", Same({1, 3})),
       Type("中国", Same({})), Type("", Same({}))}},
-    {"a minimum of 0 lists every non-empty question for the empty box", kMultiBank, false, false,
-     0, {Type("", Same({1, 2, 3, 4, 5, 6, 7}))}},
-    {"initials mode searches from the seventh letter", kInitialsBank, true, false, 7,
+    {"a minimum of 0 lists every non-empty question for the empty box",
+     kMultiBank,
+     false,
+     false,
+     0,
+     {Type("", Same({1, 2, 3, 4, 5, 6, 7}))}},
+    {"initials mode searches from the seventh letter",
+     kInitialsBank,
+     true,
+     false,
+     7,
      {Type("zgdsds", Same({})), Type("zgdsdsn", Same({1}), "zgdsdsn")}},
-    {"clearing the box empties the lists", kInitialsBank, true, false, 7,
+    {"clearing the box empties the lists",
+     kInitialsBank,
+     true,
+     false,
+     7,
      {Type("zgdsdsn", Same({1})), Type("", Same({}))}},
-    {"trailing spaces are stripped on a full scan only", kInitialsBank, true, false, 7,
+    {"trailing spaces are stripped on a full scan only",
+     kInitialsBank,
+     true,
+     false,
+     7,
      {Type("zgdsds ", Same({1, 2}), "zgdsds"),
       // Narrowing tests the query as typed: no initials hold a space.
       Type("zgdsds  ", Same({}), "zgdsds  "),
       // The lists are empty, so this change scans again, stripped.
       Type("zgdsds   ", Same({1, 2}), "zgdsds")}},
-    {"a query of spaces lists every row with initials", kInitialsBank, true, false, 7,
+    {"a query of spaces lists every row with initials",
+     kInitialsBank,
+     true,
+     false,
+     7,
      {Type("       ", Same({1, 2, 4}), "")}},
-    {"multiple keywords must start in the order typed", kMultiBank, false, true, 3,
+    {"multiple keywords must start in the order typed",
+     kMultiBank,
+     false,
+     true,
+     3,
      {Type("首都 中国", {{2}, {2}, {}}), Type("中国 首都", {{1}, {1}, {}})}},
-    {"a keyword may overlap the one before it", kMultiBank, false, true, 3,
+    {"a keyword may overlap the one before it",
+     kMultiBank,
+     false,
+     true,
+     3,
      {Type("ab ab", {{3, 5, 6, 7}, {3, 5, 6, 7}, {}})}},
-    {"a query ending in a space leaves the lists as they are", kMultiBank, false, true, 3,
-     {Type("ab cd", {{5, 6, 7}, {5, 6, 7}, {}}), Type("ab cd ", {{5, 6, 7}, {5, 6, 7}, {}}, "ab cd ")}},
-    {"a leading space belongs to the first keyword", kMultiBank, false, true, 3,
+    {"a query ending in a space leaves the lists as they are",
+     kMultiBank,
+     false,
+     true,
+     3,
+     {Type("ab cd", {{5, 6, 7}, {5, 6, 7}, {}}),
+      Type("ab cd ", {{5, 6, 7}, {5, 6, 7}, {}}, "ab cd ")}},
+    {"a leading space belongs to the first keyword",
+     kMultiBank,
+     false,
+     true,
+     3,
      {Type(" ab cd", {{5}, {5}, {}})}},
-    {"keywords after the tenth are ignored", kMultiBank, false, true, 3,
+    {"keywords after the tenth are ignored",
+     kMultiBank,
+     false,
+     true,
+     3,
      {Type("a b c d e f g h i j z", {{7}, {7}, {}})}},
     {"ticking multiple keywords runs nothing; a multiple-keywords run leaves List3 alone, and "
      "narrowing then tests List3 row by row",
-     kListThreeBank, true, false, 7,
+     kListThreeBank,
+     true,
+     false,
+     7,
      {Type("abcdefg", Same({1, 2})), TickMultiple(Same({1, 2})),
       Type("zzzzzz z", {{3, 4}, {3, 4}, {1, 2}}), TickMultiple({{3, 4}, {3, 4}, {1, 2}}),
       // Row r keeps List1[r] and List2[r] when the initials of List3[r] hold the query.
       Type("abcdefgh", {{3}, {3}, {1}})}},
-    {"narrowing reads a List3 shorter than List1 as empty initials", kListThreeBank, true, false,
+    {"narrowing reads a List3 shorter than List1 as empty initials",
+     kListThreeBank,
+     true,
+     false,
      7,
-     {Type("zzzzzzzy", Same({4})), TickMultiple(Same({4})),
-      Type("abcdefg", {{1, 2}, {1, 2}, {4}}), TickMultiple({{1, 2}, {1, 2}, {4}}),
-      Type("zzzzzzzy", {{1}, {1}, {4}})}},
+     {Type("zzzzzzzy", Same({4})), TickMultiple(Same({4})), Type("abcdefg", {{1, 2}, {1, 2}, {4}}),
+      TickMultiple({{1, 2}, {1, 2}, {4}}), Type("zzzzzzzy", {{1}, {1}, {4}})}},
 };
 
 TEST(SearchDispatch, SequencesOfChanges) {
@@ -265,8 +327,8 @@ TEST(ClearSpace, RemovesTrailingSpacesOnly) {
         const char* text;
         const char* cleared;
     } cases[] = {
-        {"", ""}, {"   ", ""}, {"ab  ", "ab"}, {" a b ", " a b"}, {"ab\t", "ab\t"},
-        {"中\u3000", "中\u3000"},
+        {"", ""},          {"   ", ""},      {"ab  ", "ab"},
+        {" a b ", " a b"}, {"ab\t", "ab\t"}, {"中\u3000", "中\u3000"},
     };
     for (const auto& c : cases) EXPECT_EQ(ClearSpace(c.text), c.cleared) << c.text;
 }
@@ -316,6 +378,46 @@ TEST(FoldedColumn, FindRowsAgreesWithARowByRowSearch) {
             Rows rows = {7};  // whatever was there goes
             column.FindRows(SubstringFinder(needle, column.Frequencies(), width), rows);
             EXPECT_EQ(rows, expected) << needle;
+        }
+    }
+}
+
+// Dense enough that checking rows one by one loses to a marking pass for all the needles.
+TEST(FoldedColumn, FindRowsInOrderAgreesWithARowByRowCheck) {
+    std::mt19937 random(11);
+    QuestionBank bank;
+    const std::vector<std::string> pieces = {"a", "B", "中", "国", " "};
+    for (int i = 0; i < 5000; ++i) {
+        std::string question;
+        const std::size_t pieceCount = random() % 30;
+        for (std::size_t p = 0; p < pieceCount; ++p) question += pieces[random() % pieces.size()];
+        bank.AppendRow(question, "", "");
+    }
+    const BankIndex index(bank);
+    const FoldedColumn& column = index.Questions();
+    const std::vector<std::vector<std::string>> cases = {
+        {"a", "b"},    {"中", "中"},     {"ab", "ba", "a"},
+        {"中国", "a"}, {"国 中国", "b"}, {"a", "b", "a", "b", "a", "b", "a", "b", "a", "b"},
+    };
+    for (const auto& needles : cases) {
+        Rows expected;
+        for (RowNumber row = 1; row <= column.RowCount(); ++row) {
+            std::size_t position = 0;
+            for (const std::string& needle : needles) {
+                position = column.Row(row).find(needle, position);
+                if (position == std::string_view::npos) break;
+            }
+            if (position != std::string_view::npos) expected.push_back(row);
+        }
+        for (const SimdWidth width : {SimdWidth::Sse2, BestSimdWidth()}) {
+            std::vector<SubstringFinder> finders;
+            for (const std::string& needle : needles) {
+                finders.emplace_back(needle, column.Frequencies(), width);
+            }
+            Rows rows;
+            column.FindRowsInOrder(finders, rows);
+            EXPECT_EQ(rows, expected)
+                << needles.front() << " and " << needles.size() - 1 << " more";
         }
     }
 }

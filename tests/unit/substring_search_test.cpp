@@ -1,12 +1,12 @@
 // The SIMD substring search against std::string_view::find, at every vector width this
 // processor has, around the edges of its blocks and on random text.
+#include "search/substring_search.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
-
-#include "search/substring_search.h"
 
 namespace vorn {
 namespace {
@@ -21,8 +21,8 @@ const char* Name(SimdWidth width) { return width == SimdWidth::Avx2 ? "avx2" : "
 
 // Every place a needle can sit in haystacks around one and two rounds of either width.
 TEST(SubstringFinder, FindsTheNeedleAtEveryOffsetAroundBlockEdges) {
-    const std::vector<std::string> needles = {"q", "qz", "qzq", "中国", "qqqqqqqqqqqqqqqqqqqz",
-                                              std::string(40, 'q') + "z"};
+    const std::vector<std::string> needles = {
+        "q", "qz", "qzq", "中国", "qqqqqqqqqqqqqqqqqqqz", std::string(40, 'q') + "z"};
     for (const SimdWidth width : Widths()) {
         for (const std::string& needle : needles) {
             const ByteFrequencies frequencies(std::string(100, 'x') + needle);
@@ -79,13 +79,15 @@ TEST(SubstringFinder, NeverMatchesPastTheHaystackWhenReadingBeyondIt) {
                 const std::string column = std::string(at, 'x') + needle + std::string(200, 'x');
                 const SubstringFinder finder(needle, ByteFrequencies(column), width);
                 for (std::size_t cut = at; cut < at + needle.size(); ++cut) {
-                    ASSERT_EQ(finder.Find(std::string_view(column).substr(0, cut), 0, column.size()),
-                              SubstringFinder::npos)
+                    ASSERT_EQ(
+                        finder.Find(std::string_view(column).substr(0, cut), 0, column.size()),
+                        SubstringFinder::npos)
                         << Name(width) << ' ' << needle << " at " << at << " cut " << cut;
                 }
                 ASSERT_EQ(finder.Find(std::string_view(column).substr(0, at + needle.size()), 0,
                                       column.size()),
-                          at) << Name(width) << ' ' << needle << " at " << at;
+                          at)
+                    << Name(width) << ' ' << needle << " at " << at;
             }
         }
     }
@@ -133,7 +135,7 @@ TEST(SubstringFinder, MarkRowsMarksExactlyTheRowsHoldingTheNeedle) {
             text += row + '\xFF';
         }
         std::string needle;
-        const std::size_t needleLength = 1 + random() % SubstringFinder::kMaxMarkedNeedle;
+        const std::size_t needleLength = 1 + random() % kMarkedBytes;
         for (std::size_t i = 0; i < needleLength; ++i) needle += alphabet[random() % 2];
         const SubstringFinder finder(needle, ByteFrequencies(text));
         if (!finder.MarksRows()) GTEST_SKIP() << "no AVX2 with a fast pext here";
@@ -146,6 +148,44 @@ TEST(SubstringFinder, MarkRowsMarksExactlyTheRowsHoldingTheNeedle) {
         }
         for (std::size_t i = rows.size(); i < bits.size() * 64; ++i) {
             ASSERT_EQ(bits[i / 64] >> (i % 64) & 1, 0u) << "round " << round << " bit " << i;
+        }
+    }
+}
+
+// Each needle found at or after where the one before it was first found, needles compared by
+// their first kMarkedBytes bytes.
+bool HoldsInOrder(const std::string& row, const std::vector<std::string>& needles) {
+    std::size_t position = 0;
+    for (const std::string& needle : needles) {
+        position = row.find(needle.substr(0, kMarkedBytes), position);
+        if (position == std::string::npos) return false;
+    }
+    return true;
+}
+
+TEST(MarkRowsInOrder, MarksTheRowsHoldingTheNeedlesInOrder) {
+    if (!RowMarkingAvailable()) GTEST_SKIP() << "no AVX2 with a fast pext here";
+    std::mt19937 random(7);
+    const std::string alphabet = "abc\xE4";
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::string> rows(1 + random() % 200);
+        std::string text;
+        for (std::string& row : rows) {
+            const std::size_t length = random() % 5 == 0 ? 0 : random() % 120;
+            for (std::size_t i = 0; i < length; ++i) row += alphabet[random() % alphabet.size()];
+            text += row + '\xFF';
+        }
+        std::vector<std::string> needles(1 + random() % kMaxMarkedNeedles);
+        for (std::string& needle : needles) {
+            const std::size_t length = 1 + random() % 6;
+            for (std::size_t i = 0; i < length; ++i) needle += alphabet[random() % 3];
+        }
+        const std::vector<std::string_view> views(needles.begin(), needles.end());
+        std::vector<std::uint64_t> bits(rows.size() / 64 + 2);
+        MarkRowsInOrder(views, text, '\xFF', bits.data());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const bool marked = (bits[i / 64] >> (i % 64) & 1) != 0;
+            ASSERT_EQ(marked, HoldsInOrder(rows[i], needles)) << "round " << round << " row " << i;
         }
     }
 }

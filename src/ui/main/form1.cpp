@@ -1,0 +1,423 @@
+#include "ui/main/form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
+
+#include "platform/key_state.h"
+#include "platform/key_synth.h"
+#include "platform/topmost.h"
+#include "search/search_dispatch.h"
+#include "ui/chinese_fonts.h"
+#include "ui/main/link_label.h"
+#include "ui/main/result_list_model.h"
+#include "ui/main/status_label.h"
+#include "ui/main/twips.h"
+#include "ui/message_sink.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kTimerIntervalMs = 30;
+constexpr qreal kFormFontPoints = 9;
+constexpr qreal kListFontPoints = 9.75;
+// How long start-up waits for the window manager to put the loading text on screen.
+constexpr int kExposeWaitMs = 500;
+
+QRect ToPixels(const TwipRect& rect) {
+    return {TwipsToPixels(rect.left), TwipsToPixels(rect.top), TwipsToPixels(rect.width),
+            TwipsToPixels(rect.height)};
+}
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name, const TwipRect& place) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(ToPixels(place));
+    return widget;
+}
+
+QListView* MakeList(QWidget* parent, const char* name, const TwipRect& place) {
+    auto* list = Named(new QListView(parent), name, place);
+    // Uniform sizes let a list of every question paint in milliseconds.
+    list->setUniformItemSizes(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Long rows are cut at the edge; the selected question is shown whole in Label1.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setFont(SongTiFont(kListFontPoints));
+    return list;
+}
+
+}  // namespace
+
+Form1::Form1(std::unique_ptr<KeyState> keys, std::unique_ptr<KeySynth> synth,
+             std::unique_ptr<MessageSink> messages, QWidget* parent)
+    : QMainWindow(parent),
+      keys_(std::move(keys)),
+      synth_(std::move(synth)),
+      messages_(std::move(messages)),
+      index_(std::make_unique<BankIndex>(bank_)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Morvane题目查询器V1.55 - vorn 项目出品"));
+    setWindowIcon(QIcon(QStringLiteral(":/vorn.svg")));
+    setFont(SongTiFont(kFormFontPoints));
+    CreateControls();
+    CreateMenus();
+    ConnectHandlers();
+    ResizeToDesign();
+    Timer1->start();
+}
+
+// The lists read the bank and the result lists, which go with this object: the controls go first.
+Form1::~Form1() { delete takeCentralWidget(); }
+
+void Form1::CreateControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    // Every layout places these again; until then they stand where the full layout puts them.
+    const MainLayout design = Layout({}, false, 0);
+
+    Text1 = Named(new QLineEdit(client), "Text1", design.Text1);
+    Text1->setToolTip(QStringLiteral("关键字长度大于3个字符，拼音查询长度大于7个字符(可以自定义)"));
+    Text1->installEventFilter(this);
+    Command3 =
+        Named(new QPushButton(QStringLiteral("百度查找"), client), "Command3", design.Command3);
+    Command1 =
+        Named(new QPushButton(QStringLiteral("简略模式"), client), "Command1", design.Command1);
+    Command1->setToolTip(QStringLiteral("将窗口缩减到最精简"));
+
+    List1 = MakeList(client, "List1", design.List1);
+    List1->setToolTip(QStringLiteral("题目窗口，点击某题目会在右边列表显示对应答案"));
+    List2 = MakeList(client, "List2", design.List2);
+    List2->setToolTip(QStringLiteral("答案窗口"));
+    List3 = MakeList(client, "List3", {7680, 480, 735, 1320});
+    List3->hide();
+    using Column = ResultListModel::Column;
+    questionModel_ = new ResultListModel(bank_, Column::Questions, state_.lists.List1, this);
+    answerModel_ = new ResultListModel(bank_, Column::Answers, state_.lists.List2, this);
+    initialsModel_ = new ResultListModel(bank_, Column::Initials, state_.lists.List3, this);
+    List1->setModel(questionModel_);
+    List2->setModel(answerModel_);
+    List3->setModel(initialsModel_);
+
+    Frame1 = Named(new QGroupBox(QStringLiteral("功能选择"), client), "Frame1", design.Frame1);
+    Option1 = Named(new QRadioButton(QStringLiteral("关键字选择"), Frame1), "Option1",
+                    {80, 240, 1215, 255});
+    Option1->setToolTip(QStringLiteral("截取题目中的关键字查询"));
+    Option2 = Named(new QRadioButton(QStringLiteral("拼音查询"), Frame1), "Option2",
+                    {80, 480, 1095, 255});
+    Option2->setToolTip(QStringLiteral("输入题目中的数字和汉字拼音的首字母查询"));
+    // A one-pixel line from 45 to 1250 at 775, in a frame three pixels high around it.
+    Line1 = Named(new QFrame(Frame1), "Line1", {45, 775 - kTwipsPerPixel, 1205, 45});
+    Line1->setFrameStyle(QFrame::HLine | QFrame::Plain);
+    QPalette linePalette = Line1->palette();
+    linePalette.setColor(QPalette::WindowText, linePalette.color(QPalette::Mid));
+    Line1->setPalette(linePalette);
+    Check3 =
+        Named(new QCheckBox(QStringLiteral("多关键词"), Frame1), "Check3", {80, 840, 1095, 255});
+    Check2 =
+        Named(new QCheckBox(QStringLiteral("键盘监控"), Frame1), "Check2", {80, 1080, 1095, 255});
+    Check1 =
+        Named(new QCheckBox(QStringLiteral("前端显示"), Frame1), "Check1", {80, 1320, 1095, 255});
+    Check1->setToolTip(QStringLiteral("让窗口永远显示在游戏前端"));
+
+    // Label3 is a bordered frame behind Label1; Label4 sits on top of both.
+    Label3 = Named(new QLabel(client), "Label3", design.Label3);
+    Label3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Label1 = Named(new StatusLabel(client), "Label1", design.Label1);
+    Label4 = Named(new QLabel(QStringLiteral("鼠标停在各区域会有说明"), client), "Label4",
+                   design.Label4);
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Opaque, so a long question's second line does not run into the answer.
+    Label4->setAutoFillBackground(true);
+
+    Label9 = Named(new QLabel(QStringLiteral("Pelmora相关链接"), client), "Label9", design.Label9);
+    Label2 = Named(new LinkLabel(QStringLiteral("地图NPC"), client), "Label2", design.Label2);
+    Label5 = Named(new LinkLabel(QStringLiteral("任务列表"), client), "Label5", design.Label5);
+    Label6 = Named(new LinkLabel(QStringLiteral("职业心得"), client), "Label6", design.Label6);
+    Label7 = Named(new LinkLabel(QStringLiteral("玩家交流"), client), "Label7", design.Label7);
+    Label8 = Named(new LinkLabel(QStringLiteral("火爆论坛"), client), "Label8", design.Label8);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTimerIntervalMs);
+}
+
+void Form1::CreateMenus() {
+    others = menuBar()->addMenu(QStringLiteral("功能(&F)"));
+    others->setObjectName(QStringLiteral("others"));
+    others->addAction(QStringLiteral("添加新题目"))->setObjectName(QStringLiteral("addnew"));
+    others->addAction(QStringLiteral("导入题目"))->setObjectName(QStringLiteral("getin"));
+    others->addAction(QStringLiteral("设置"))->setObjectName(QStringLiteral("settings"));
+    others->addSeparator()->setObjectName(QStringLiteral("blank"));
+    exitprog = others->addAction(QStringLiteral("退出  Alt+F4"));
+    exitprog->setObjectName(QStringLiteral("exitprog"));
+    helps = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    helps->setObjectName(QStringLiteral("helps"));
+    helps->addAction(QStringLiteral("关于…"))->setObjectName(QStringLiteral("aboutme"));
+}
+
+void Form1::ConnectHandlers() {
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        state_.queryBox = text.toStdString();
+        Dispatch();
+    });
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) SelectMode(false);
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) SelectMode(true);
+    });
+    connect(Check3, &QCheckBox::toggled, this, [this](bool on) { state_.MultipleKeywords = on; });
+    connect(Check2, &QCheckBox::toggled, this, &Form1::OnCheck2Toggled);
+    connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
+        if (windowHandle() == nullptr) create();
+        SetTopmost(windowHandle(), on);
+        SyncWindowFlags();
+    });
+    connect(Command1, &QPushButton::clicked, this, &Form1::ToggleCompactMode);
+    // A row becoming current is the lists' click: by mouse, by keyboard, or by the other list.
+    connect(List1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) OnList1Click(current.row());
+            });
+    connect(List2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) OnList2Click(current.row());
+            });
+    connect(exitprog, &QAction::triggered, this, [] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
+    connect(Timer1, &QTimer::timeout, this, [this] { MonitorTick(*keys_, *synth_, *this); });
+}
+
+void Form1::Startup() {
+    compactMode_ = false;
+    if (Option1->isChecked()) {
+        SelectMode(false);
+    } else {
+        Option1->setChecked(true);
+    }
+    Check2->setEnabled(false);
+    Label1->setText(QString::fromUtf8(kLoadingText));
+    ShowNow();
+
+    std::string status;
+    LoadData(kBankFileName, bank_, status);
+    Label1->setText(QString::fromStdString(status));
+    index_ = std::make_unique<BankIndex>(bank_);
+    ReloadSettings();
+}
+
+// Loading a large bank keeps the event loop away for a while: the loading text must already be
+// on screen, so wait until the window system shows the window and paint it there and then.
+void Form1::ShowNow() {
+    show();
+    constexpr int kStepMs = 10;
+    for (int waited = 0; waited < kExposeWaitMs; waited += kStepMs) {
+        QCoreApplication::processEvents();
+        if (windowHandle() != nullptr && windowHandle()->isExposed()) break;
+        QThread::msleep(kStepMs);
+    }
+    // Only a window on screen has the window manager's frame around it, and the frame counts
+    // towards the minimum outer size: lay out from the design size again now that it is known.
+    ResizeToDesign();
+    repaint();
+}
+
+// The design's client area of 8385 x 2790 twips below the menus; the layout enlarges it.
+void Form1::ResizeToDesign() {
+    resize(TwipsToPixels(8385), TwipsToPixels(2790) + menuBar()->sizeHint().height());
+    ApplyLayout();
+}
+
+void Form1::ApplySettings(const Settings& settings) {
+    state_.settings = settings;
+    QFont questionFont = List1->font();
+    questionFont.setPointSize(settings.QuestionFontSize);
+    List1->setFont(questionFont);
+    QFont answerFont = List2->font();
+    answerFont.setPointSize(settings.AnswerFontSize);
+    List2->setFont(answerFont);
+    ApplyLayout();
+}
+
+void Form1::ReloadSettings() { ApplySettings(LoadSettings()); }
+
+bool Form1::MonitorTicked() const { return Check2->isChecked(); }
+
+std::string Form1::QueryText() const { return Text1->text().toStdString(); }
+
+void Form1::SetQueryText(const std::string& utf8) { Text1->setText(QString::fromStdString(utf8)); }
+
+void Form1::EmptyVisibleLists() {
+    state_.lists.List1.clear();
+    state_.lists.List2.clear();
+    RefreshLists();
+}
+
+void Form1::ClearLists() {
+    vorn::ClearLists(state_.lists);
+    RefreshLists();
+}
+
+void Form1::Dispatch() {
+    SearchDispatch(*index_, state_);
+    RefreshLists();
+}
+
+void Form1::RefreshLists() {
+    questionModel_->Refresh();
+    answerModel_->Refresh();
+    initialsModel_->Refresh();
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    ApplyLayout();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Text1) return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                state_.settings.EnterClears == 1) {
+                Text1->setText(QString());
+                EmptyVisibleLists();
+            }
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            // Clicking into the query box ends keyboard monitoring.
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                Check2->setChecked(false);
+            }
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                Text1->setText(QString());
+                ClearLists();
+            }
+            break;
+        default:
+            break;
+    }
+    // The query box still gets every event: Enter, clicks and double clicks included.
+    return false;
+}
+
+void Form1::SelectMode(bool pinyinMode) {
+    Command3->setEnabled(!pinyinMode);
+    EmptyVisibleLists();
+    Text1->setText(QString());
+    state_.PinyinMode = pinyinMode;
+    Check2->setChecked(false);
+    Check2->setEnabled(pinyinMode);
+}
+
+void Form1::OnCheck2Toggled(bool ticked) {
+    if (!ticked || toldMonitorUnavailable_) return;
+    const std::string reason = keys_->Unavailable();
+    if (reason.empty()) return;
+    toldMonitorUnavailable_ = true;
+    messages_->Show(MessageIcon::Information, QStringLiteral("提示"),
+                    QString::fromStdString(reason));
+}
+
+void Form1::OnList1Click(int row) {
+    Label1->setText(QString());
+    List2->setCurrentIndex(answerModel_->index(row));
+    Label4->setText(QStringLiteral("答案：") + answerModel_->RowText(row));
+    Label1->setText(questionModel_->RowText(row));
+}
+
+// Makes the question row current, whose own handler then shows both texts; a row that is
+// current already raises nothing, so the two handlers never call each other without end.
+void Form1::OnList2Click(int row) { List1->setCurrentIndex(questionModel_->index(row)); }
+
+void Form1::ToggleCompactMode() {
+    compactMode_ = !compactMode_;
+    Command1->setText(compactMode_ ? QStringLiteral("完整模式") : QStringLiteral("简略模式"));
+    if (windowHandle() == nullptr) create();
+    // setWindowFlag would hide the shown window; the window handle changes it in place.
+    const Qt::WindowFlags flags = windowHandle()->flags();
+    windowHandle()->setFlags(compactMode_ ? flags | Qt::FramelessWindowHint
+                                          : flags & ~Qt::FramelessWindowHint);
+    SyncWindowFlags();
+    others->menuAction()->setVisible(!compactMode_);
+    helps->menuAction()->setVisible(!compactMode_);
+    menuBar()->setVisible(!compactMode_);
+    for (QLabel* label : {Label1, Label3, Label4}) label->setVisible(!compactMode_);
+    if (!compactMode_) {
+        const std::initializer_list<QWidget*> linkRow = {Label2, Label5, Label6,
+                                                         Label7, Label8, Label9};
+        for (QWidget* link : linkRow) link->show();
+    }
+    SetOuterSize({kMinimumWidth, compactMode_ ? kCompactMinimumHeight : kFullMinimumHeight});
+    ApplyLayout();
+}
+
+void Form1::SyncWindowFlags() { overrideWindowFlags(windowHandle()->flags()); }
+
+QMargins Form1::FrameMargins() {
+    // Without a border the outer size is the client size, whatever the window manager has not
+    // caught up with yet; a frame given back shows up late, so the last one seen stands in.
+    if (compactMode_) return {};
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins seen(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (!seen.isNull()) knownFrame_ = seen;
+    return knownFrame_;
+}
+
+TwipSize Form1::OuterSize() {
+    const QMargins frame = FrameMargins();
+    return {PixelsToTwips(width() + frame.left() + frame.right()),
+            PixelsToTwips(height() + frame.top() + frame.bottom())};
+}
+
+void Form1::SetOuterSize(TwipSize outer) {
+    const QMargins frame = FrameMargins();
+    resize(TwipsToPixels(outer.width) - frame.left() - frame.right(),
+           TwipsToPixels(outer.height) - frame.top() - frame.bottom());
+}
+
+void Form1::ApplyLayout() {
+    const TwipSize outer = OuterSize();
+    MainLayout layout = Layout(outer, compactMode_, state_.settings.AnswerLeft);
+    // A minimised, maximised or full-screen window keeps the size the window manager gave it.
+    const bool sizable =
+        !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (sizable && !(layout.outer == outer)) {
+        SetOuterSize(layout.outer);
+        // The size may take effect at once, with no resize event to follow: lay out what it is.
+        layout = Layout(OuterSize(), compactMode_, state_.settings.AnswerLeft);
+    }
+    const std::pair<QWidget*, const TwipRect&> places[] = {
+        {Text1, layout.Text1},   {Command3, layout.Command3}, {Command1, layout.Command1},
+        {List1, layout.List1},   {List2, layout.List2},       {Frame1, layout.Frame1},
+        {Label1, layout.Label1}, {Label3, layout.Label3},     {Label4, layout.Label4},
+        {Label9, layout.Label9}, {Label2, layout.Label2},     {Label5, layout.Label5},
+        {Label6, layout.Label6}, {Label7, layout.Label7},     {Label8, layout.Label8},
+    };
+    for (const auto& [widget, place] : places) widget->setGeometry(ToPixels(place));
+}
+
+}  // namespace vorn

@@ -1,0 +1,60 @@
+// Stand-ins for the keyboard and the message boxes, so the main window can be driven without a
+// desktop: keys typed are queued by the test, messages are recorded instead of shown.
+#pragma once
+
+#include <QString>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/key_state.h"
+#include "platform/key_synth.h"
+#include "ui/message_sink.h"
+
+namespace vorn::testing {
+
+class FakeKeyState : public KeyState {
+public:
+    explicit FakeKeyState(std::string unavailable = "") : unavailable_(std::move(unavailable)) {}
+
+    // Keys typed before the next tick, by virtual-key number.
+    void Type(int virtualKey) { typed_.insert(virtualKey); }
+    // Keys typed that no query has asked about yet.
+    std::size_t Pending() const { return typed_.size(); }
+    void Forget() { typed_.clear(); }
+
+    void Refresh() override {}
+    bool Typed(int virtualKey) override { return typed_.erase(virtualKey) > 0; }
+    std::string Unavailable() const override { return unavailable_; }
+
+private:
+    std::string unavailable_;
+    std::set<int> typed_;
+};
+
+class FakeKeySynth : public KeySynth {
+public:
+    void KeyDown(int) override {}
+    void KeyUp(int) override {}
+    void Sleep(int) override {}
+    std::string Unavailable() const override { return {}; }
+};
+
+struct RecordedMessage {
+    MessageIcon icon;
+    QString title;
+    QString text;
+};
+
+class RecordingMessageSink : public MessageSink {
+public:
+    explicit RecordingMessageSink(std::vector<RecordedMessage>& messages) : messages_(messages) {}
+    void Show(MessageIcon icon, const QString& title, const QString& text) override {
+        messages_.push_back({icon, title, text});
+    }
+
+private:
+    std::vector<RecordedMessage>& messages_;
+};
+
+}  // namespace vorn::testing

@@ -1,0 +1,73 @@
+#include "form1_harness.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <fstream>
+
+#include "bank/record_file.h"
+
+namespace vorn::testing {
+
+Form1Harness::Form1Harness(const std::vector<BankRow>* bank, const Settings* settings,
+                           std::string keysUnavailable)
+    : previousFolder_(QDir::currentPath()) {
+    QDir::setCurrent(folder_.path());
+    if (bank != nullptr) {
+        std::string bytes;
+        for (const BankRow& row : *bank) {
+            bytes +=
+                FormatRecord({FieldValue::MakeText(row.question), FieldValue::MakeText(row.answer),
+                              FieldValue::MakeText(row.initials)});
+        }
+        std::ofstream(kBankFileName, std::ios::binary) << bytes;
+    }
+    if (settings != nullptr) SaveSettings(*settings);
+    auto keys = std::make_unique<FakeKeyState>(std::move(keysUnavailable));
+    keys_ = keys.get();
+    form_ = std::make_unique<Form1>(std::move(keys), std::make_unique<FakeKeySynth>(),
+                                    std::make_unique<RecordingMessageSink>(messages_));
+}
+
+Form1Harness::~Form1Harness() {
+    form_.reset();
+    QDir::setCurrent(previousFolder_);
+}
+
+void Form1Harness::Type(const QString& text) {
+    auto* box = Find<QLineEdit>("Text1");
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(box, &release);
+    }
+}
+
+void Form1Harness::PressKey(int key) { QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key(key)); }
+
+QStringList Form1Harness::ListTexts(const char* listName) {
+    QAbstractItemModel* model = Find<QListView>(listName)->model();
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        texts << model->data(model->index(row, 0)).toString();
+    }
+    return texts;
+}
+
+void Form1Harness::ClickRow(const char* listName, int row) {
+    auto* list = Find<QListView>(listName);
+    const QRect place = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+}
+
+std::vector<BankRow> NumberedBank(int n) {
+    std::vector<BankRow> rows;
+    for (int i = 1; i <= n; ++i) {
+        const std::string number = std::to_string(i);
+        rows.push_back({"第" + number + "题", "答案" + number, "d" + number + "t"});
+    }
+    return rows;
+}
+
+}  // namespace vorn::testing

@@ -1,0 +1,64 @@
+// One main window for one test, in a fresh working folder of its own (vorn.dat and vorn.ini are
+// found in the current folder), with fake keyboard and message boxes, and helpers to find and
+// drive its controls by object name.
+#pragma once
+
+#include <QDir>
+#include <QListView>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bank/settings_store.h"
+#include "fake_platform.h"
+#include "ui/main/form1.h"
+
+namespace vorn::testing {
+
+struct BankRow {
+    std::string question;
+    std::string answer;
+    std::string initials;
+};
+
+class Form1Harness {
+public:
+    // Writes the bank (when given) and the settings (when given) before the window exists.
+    explicit Form1Harness(const std::vector<BankRow>* bank = nullptr,
+                          const Settings* settings = nullptr, std::string keysUnavailable = "");
+    ~Form1Harness();
+    Form1Harness(const Form1Harness&) = delete;
+    Form1Harness& operator=(const Form1Harness&) = delete;
+
+    Form1& form() { return *form_; }
+    FakeKeyState& keys() { return *keys_; }
+    const std::vector<RecordedMessage>& messages() const { return messages_; }
+
+    // The control of that object name, or null when the window has none.
+    template <typename T>
+    T* Find(const char* name) {
+        return form_->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // Key presses carrying the text's characters, one by one, delivered to the query box.
+    void Type(const QString& text);
+    void PressKey(int key);
+    // The texts a list shows, top to bottom.
+    QStringList ListTexts(const char* listName);
+    void ClickRow(const char* listName, int row);
+
+private:
+    QString previousFolder_;
+    QTemporaryDir folder_;
+    std::vector<RecordedMessage> messages_;
+    FakeKeyState* keys_ = nullptr;
+    std::unique_ptr<Form1> form_;
+};
+
+// A bank of n records whose question i (from 1) is "第i题" and answer "答案i".
+std::vector<BankRow> NumberedBank(int n);
+
+}  // namespace vorn::testing
