@@ -85,8 +85,8 @@ bool BankGenerator::Chance(unsigned perThousand) { return Below(1000) < perThous
 void BankGenerator::AppendCommonChar(std::string& text) {
     const double u = static_cast<double>(NextRandom() >> 11) * 0x1.0p-53;
     const auto it = std::upper_bound(cumulativeWeights_.begin(), cumulativeWeights_.end(), u);
-    const auto rank = std::min<std::size_t>(it - cumulativeWeights_.begin(),
-                                            commonChars_.size() - 1);
+    const auto rank =
+        std::min<std::size_t>(it - cumulativeWeights_.begin(), commonChars_.size() - 1);
     text += commonChars_[rank];
 }
 

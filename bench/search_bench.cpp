@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,10 +50,11 @@ double MemchrFloorMs(const FoldedColumn& column) {
     unsigned char absent = 0;
     while (column.Frequencies().Count(absent) != 0) ++absent;
     const std::string_view bytes = column.Bytes();
-    return MedianMs([] {}, [&] {
-        const void* hit = std::memchr(bytes.data(), absent, bytes.size());
-        KeepAlive(hit);
-    });
+    return MedianMs([] {},
+                    [&] {
+                        const void* hit = std::memchr(bytes.data(), absent, bytes.size());
+                        KeepAlive(hit);
+                    });
 }
 
 // Characters of a UTF-8 text, each as its own string.
@@ -80,11 +82,31 @@ struct Queries {
     std::string chinese[3];
     std::string twoKeywords;
     std::string threeKeywords;
+    std::string frequentKeywords;  // the three commonest characters: a stress case
     std::string initials;
 };
 
+// The three commonest Chinese characters of the first questions, as three keywords.
+std::string FrequentKeywords(const QuestionBank& bank) {
+    std::map<std::string, std::size_t> counts;
+    for (RowNumber row = 1; row <= std::min<RowNumber>(bank.QuestionCount(), 10000); ++row) {
+        for (const std::string& c : Characters(bank.Questions(row))) {
+            if (IsChinese(c)) ++counts[c];
+        }
+    }
+    std::vector<std::pair<std::size_t, std::string>> ranked;
+    for (const auto& [c, count] : counts) ranked.emplace_back(count, c);
+    std::sort(ranked.rbegin(), ranked.rend());
+    std::string keywords;
+    for (std::size_t i = 0; i < 3 && i < ranked.size(); ++i) {
+        keywords += (i == 0 ? "" : " ") + ranked[i].second;
+    }
+    return keywords;
+}
+
 Queries ChooseQueries(const QuestionBank& bank) {
     Queries queries;
+    queries.frequentKeywords = FrequentKeywords(bank);
     for (RowNumber row = bank.QuestionCount() / 3 + 1; row <= bank.QuestionCount(); ++row) {
         const std::vector<std::string> chars = Characters(bank.Questions(row));
         if (chars.size() < 14 || bank.Initials(row).size() < 7) continue;
@@ -126,15 +148,18 @@ public:
     }
 
     // A keystroke that lengthens the query: only the rows on display are tested.
-    Measured Narrowing(const char* label, const std::string& shorter, const std::string& longer) {
+    // The minimum length applies to whichever mode is searched.
+    Measured Narrowing(const char* label, bool pinyin, int minLength, const std::string& shorter,
+                       const std::string& longer) {
         const double ms = MedianMs(
             [&] {
-                Reset(false, false, 2, 7, shorter);
+                Reset(pinyin, false, minLength, minLength, shorter);
                 SearchDispatch(index_, state_);
                 state_.queryBox = longer;
             },
             [&] { SearchDispatch(index_, state_); });
-        return Report(label, shorter + " -> " + longer, ms, questionFloorMs_);
+        return Report(label, shorter + " -> " + longer, ms,
+                      pinyin ? initialsFloorMs_ : questionFloorMs_);
     }
 
     double WorstMs() const { return worstMs_; }
@@ -153,8 +178,8 @@ private:
     Measured Report(const char* label, const std::string& query, double ms, double floorMs) {
         worstMs_ = std::max(worstMs_, ms);
         const Measured measured{ms, ms / floorMs};
-        std::printf("%-28s %-24s rows=%-8zu median_ms=%-8.3f floor_ms=%-8.3f ratio=%.2f\n",
-                    label, ("\"" + query + "\"").c_str(), state_.lists.List1.size(), ms, floorMs,
+        std::printf("%-30s %-24s rows=%-8zu median_ms=%-8.3f floor_ms=%-8.3f ratio=%.2f\n", label,
+                    ("\"" + query + "\"").c_str(), state_.lists.List1.size(), ms, floorMs,
                     measured.ratio);
         return measured;
     }
@@ -174,10 +199,11 @@ int Run(std::size_t records) {
     start = std::chrono::steady_clock::now();
     const BankIndex index(bank);
     const double indexMs = ElapsedMs(start);
-    std::printf("bank: records=%zu folded_questions_bytes=%zu folded_initials_bytes=%zu "
-                "generate_ms=%.0f index_ms=%.0f runs=%d\n",
-                records, index.Questions().Bytes().size(), index.Initials().Bytes().size(),
-                generateMs, indexMs, kRuns);
+    std::printf(
+        "bank: records=%zu folded_questions_bytes=%zu folded_initials_bytes=%zu "
+        "generate_ms=%.0f index_ms=%.0f runs=%d\n",
+        records, index.Questions().Bytes().size(), index.Initials().Bytes().size(), generateMs,
+        indexMs, kRuns);
 
     const double questionFloorMs = MemchrFloorMs(index.Questions());
     const double initialsFloorMs = MemchrFloorMs(index.Initials());
@@ -196,16 +222,23 @@ int Run(std::size_t records) {
         bench.FullScan("keyword 3 chars", false, false, q.chinese[2]).ratio,
         bench.FullScan("initials 7 letters", true, false, q.initials).ratio,
     });
-    const Measured narrowing = bench.Narrowing("narrowing 2 -> 3 chars", q.chinese[1], q.chinese[2]);
+    const Measured narrowing =
+        bench.Narrowing("narrowing 2 -> 3 chars", false, 2, q.chinese[1], q.chinese[2]);
     const double multiRatio = std::max({
         bench.FullScan("multi 2 keywords", false, true, q.twoKeywords).ratio,
         bench.FullScan("multi 3 keywords", false, true, q.threeKeywords).ratio,
     });
     const Measured allRows = bench.FullScan("all rows (initials spaces)", true, false, "       ");
+    // Stress cases, in the worst keystroke but left out of the ratios: three keywords that are
+    // the commonest characters, and narrowing with a third of the bank, or all of it, shown.
+    bench.FullScan("stress: multi, frequent chars", false, true, q.frequentKeywords);
+    bench.Narrowing("stress: narrowing 1 char", false, 1, q.chinese[0], q.chinese[1]);
+    bench.Narrowing("stress: narrowing all rows", true, 7, "       ", "        ");
     std::printf("worst keystroke_ms=%.3f\n", bench.WorstMs());
-    std::printf("summary: records=%zu full_scan_ratio=%.2f multi_ratio=%.2f narrowing_ms=%.3f "
-                "all_rows_ms=%.3f\n",
-                records, fullScanRatio, multiRatio, narrowing.ms, allRows.ms);
+    std::printf(
+        "summary: records=%zu full_scan_ratio=%.2f multi_ratio=%.2f narrowing_ms=%.3f "
+        "all_rows_ms=%.3f\n",
+        records, fullScanRatio, multiRatio, narrowing.ms, allRows.ms);
     return 0;
 }
 
@@ -217,7 +250,8 @@ int main(int argc, char** argv) {
     const bool recordsGiven = argc == 3 && std::string_view(argv[1]) == "--records";
     if (recordsGiven) {
         const std::string_view count = argv[2];
-        const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), records);
+        const auto [end, error] =
+            std::from_chars(count.data(), count.data() + count.size(), records);
         if (error != std::errc() || end != count.data() + count.size()) records = 0;
     }
     if ((argc != 1 && !recordsGiven) || records == 0) {

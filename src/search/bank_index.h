@@ -11,7 +11,6 @@ class BankIndex {
 public:
     explicit BankIndex(const QuestionBank& bank);
 
-    RowNumber QuestionCount() const { return questions_.RowCount(); }
     const FoldedColumn& Questions() const { return questions_; }
     const FoldedColumn& Initials() const { return initials_; }
 

@@ -13,6 +13,35 @@ namespace {
 // Never part of well-formed UTF-8, so a match can never run from one row into the next.
 constexpr char kRowSeparator = '\xFF';
 
+// Appends first + i for each bit i set in marks, for the rows first to end - 1. Eight rows are
+// written per turn whether marked or not, and the surplus cut off after: the loop then runs a
+// number of turns that hardly varies from word to word, where a branch per row would not.
+void AppendMarkedRows(const std::uint64_t* marks, RowNumber first, RowNumber end,
+                      std::vector<RowNumber>& rows) {
+    const std::size_t words = (end - first + 63) / 64;
+    std::size_t marked = 0;
+    for (std::size_t word = 0; word < words; ++word) {
+        marked += static_cast<std::size_t>(__builtin_popcountll(marks[word]));
+    }
+    std::size_t size = rows.size();
+    rows.resize(size + marked + 8);
+    RowNumber* out = rows.data();
+    for (std::size_t word = 0; word < words; ++word) {
+        std::uint64_t bits = marks[word];
+        const RowNumber base = first + static_cast<RowNumber>(word * 64);
+        RowNumber* next = out + size;
+        size += static_cast<std::size_t>(__builtin_popcountll(bits));
+        while (bits != 0) {
+            for (int i = 0; i < 8; ++i) {
+                next[i] = base + static_cast<RowNumber>(bits == 0 ? 0 : __builtin_ctzll(bits));
+                bits &= bits - 1;
+            }
+            next += 8;
+        }
+    }
+    rows.resize(size);
+}
+
 }  // namespace
 
 FoldedColumn::FoldedColumn(const TextColumn& source) : text_(kRowSeparator) {
@@ -59,8 +88,8 @@ void FoldedColumn::FindRows(const SubstringFinder& finder, std::vector<RowNumber
     }
 }
 
-void FoldedColumn::FindRowsOneByOne(const SubstringFinder& finder, RowNumber first,
-                                    RowNumber end, std::vector<RowNumber>& rows) const {
+void FoldedColumn::FindRowsOneByOne(const SubstringFinder& finder, RowNumber first, RowNumber end,
+                                    std::vector<RowNumber>& rows) const {
     const std::string_view bytes = text_.Bytes();
     const std::string_view stretch = bytes.substr(0, text_.RowStart(end));
     RowNumber row = first;
@@ -82,30 +111,48 @@ void FoldedColumn::MarkRows(const SubstringFinder& finder, RowNumber first, RowN
     const std::size_t begin = text_.RowStart(first);
     finder.MarkRows(text_.Bytes().substr(begin, text_.RowStart(end) - begin), kRowSeparator,
                     marks.data());
-    const std::size_t words = (end - first + 63) / 64;
-    std::size_t marked = 0;
-    for (std::size_t word = 0; word < words; ++word) {
-        marked += static_cast<std::size_t>(__builtin_popcountll(marks[word]));
+    AppendMarkedRows(marks.data(), first, end, rows);
+}
+
+void FoldedColumn::FindRowsInOrder(const std::vector<SubstringFinder>& needles,
+                                   std::vector<RowNumber>& rows) const {
+    const auto rarer = [this](const SubstringFinder& a, const SubstringFinder& b) {
+        return a.ExpectedCandidates(frequencies_) < b.ExpectedCandidates(frequencies_);
+    };
+    FindRows(*std::min_element(needles.begin(), needles.end(), rarer), rows);
+    if (needles.size() == 1) return;
+    const auto rejected = [&](RowNumber row) { return !ContainsInOrder(row, needles); };
+    // Few rows hold the rarest needle: check them one by one. Many: one marking pass over the
+    // whole column for all the needles at once costs less.
+    const bool markable = needles.front().Width() == SimdWidth::Avx2 &&
+                          needles.size() <= kMaxMarkedNeedles && RowMarkingAvailable();
+    if (!markable ||
+        rows.size() * needles.size() * kBytesPerCheckWorthMarking <= text_.Bytes().size()) {
+        rows.erase(std::remove_if(rows.begin(), rows.end(), rejected), rows.end());
+        return;
     }
-    // Eight rows are written per turn whether marked or not, and the surplus cut off after:
-    // the loop then runs a number of turns that hardly varies from word to word.
-    std::size_t size = rows.size();
-    rows.resize(size + marked + 8);
-    RowNumber* out = rows.data();
-    for (std::size_t word = 0; word < words; ++word) {
-        std::uint64_t bits = marks[word];
-        const RowNumber base = first + static_cast<RowNumber>(word * 64);
-        RowNumber* next = out + size;
-        size += static_cast<std::size_t>(__builtin_popcountll(bits));
-        while (bits != 0) {
-            for (int i = 0; i < 8; ++i) {
-                next[i] = base + static_cast<RowNumber>(bits == 0 ? 0 : __builtin_ctzll(bits));
-                bits &= bits - 1;
-            }
-            next += 8;
-        }
+    std::vector<std::string_view> texts;
+    for (const SubstringFinder& needle : needles) texts.push_back(needle.Needle());
+    std::vector<std::uint64_t> marks(text_.RowCount() / 64 + 2);
+    MarkRowsInOrder(texts, text_.Bytes(), kRowSeparator, marks.data());
+    rows.clear();
+    AppendMarkedRows(marks.data(), 1, text_.RowCount() + 1, rows);
+    // Marking compares only the first bytes of a long needle.
+    const auto longer = [](std::string_view text) { return text.size() > kMarkedBytes; };
+    if (std::any_of(texts.begin(), texts.end(), longer)) {
+        rows.erase(std::remove_if(rows.begin(), rows.end(), rejected), rows.end());
     }
-    rows.resize(size);
+}
+
+// Each needle is looked for from where the one before it started.
+bool FoldedColumn::ContainsInOrder(RowNumber row,
+                                   const std::vector<SubstringFinder>& needles) const {
+    std::size_t position = 0;
+    for (const SubstringFinder& needle : needles) {
+        position = FindInRow(row, needle, position);
+        if (position == SubstringFinder::npos) return false;
+    }
+    return true;
 }
 
 void FoldedColumn::FindNonEmptyRows(std::vector<RowNumber>& rows) const {

@@ -26,6 +26,12 @@ public:
     // is in every row except the empty ones.
     void FindRows(const SubstringFinder& finder, std::vector<RowNumber>& rows) const;
 
+    // Every row holding the needles in order, ascending, into rows: each needle found at or
+    // after where the one before it was first found there (so they may overlap). None of the
+    // needles may be empty.
+    void FindRowsInOrder(const std::vector<SubstringFinder>& needles,
+                         std::vector<RowNumber>& rows) const;
+
     // Where the needle starts in a row at or after from, or npos. The empty text (row 0, a row
     // past the end, or an empty row) contains nothing, not even the empty needle.
     std::size_t FindInRow(RowNumber row, const SubstringFinder& finder, std::size_t from) const;
@@ -39,11 +45,14 @@ private:
     static constexpr RowNumber kStretchRows = 1024;
     // Fewer bytes than this per hit and marking is the faster; measured with vorn-bench.
     static constexpr std::size_t kBytesPerHitWorthMarking = 1024;
+    // The same for checking a row for one more needle against a marking pass for them all.
+    static constexpr std::size_t kBytesPerCheckWorthMarking = 256;
 
     void FindRowsOneByOne(const SubstringFinder& finder, RowNumber first, RowNumber end,
                           std::vector<RowNumber>& rows) const;
     void MarkRows(const SubstringFinder& finder, RowNumber first, RowNumber end,
                   std::vector<RowNumber>& rows) const;
+    bool ContainsInOrder(RowNumber row, const std::vector<SubstringFinder>& needles) const;
     // The row holding the byte at offset, found by galloping forward from hint, a row that
     // starts at or before offset: hits arrive in ascending order, mostly close together.
     RowNumber RowHolding(std::size_t offset, RowNumber hint) const;

@@ -1,41 +1,26 @@
 #include "search/multi_keyword_search.h"
 
-#include <algorithm>
-
 #include "search/text_fold.h"
 
 namespace vorn {
 namespace {
 
-// Each keyword is looked for from where the previous one started, so keywords must start in
-// the order typed and may overlap: "ab ab" is satisfied by a single "ab".
-bool ContainsInOrder(const FoldedColumn& column, RowNumber row,
-                     const std::vector<SubstringFinder>& keywords) {
-    std::size_t position = 0;
-    for (const SubstringFinder& keyword : keywords) {
-        position = column.FindInRow(row, keyword, position);
-        if (position == SubstringFinder::npos) return false;
-    }
-    return true;
-}
-
-// Scans the column for the rarest non-empty keyword, then checks each row it turns up in
-// full; with only empty keywords every non-empty row qualifies.
+// Keywords must start in the order typed, each at or after where the one before it was found,
+// so they may overlap: "ab ab" is satisfied by a single "ab". An empty keyword is found right
+// where the search stands and so decides nothing, except that with no other keyword every
+// non-empty row qualifies (an empty text contains nothing, not even an empty keyword).
 void FindRowsWithKeywords(const FoldedColumn& column, const std::vector<std::string>& keywords,
                           std::vector<RowNumber>& rows) {
     std::vector<SubstringFinder> finders;
-    finders.reserve(keywords.size());
-    for (const std::string& keyword : keywords) finders.push_back(column.MakeFinder(FoldText(keyword)));
-    const auto rarer = [&column](const SubstringFinder& a, const SubstringFinder& b) {
-        if (a.Needle().empty() != b.Needle().empty()) return b.Needle().empty();
-        return a.ExpectedCandidates(column.Frequencies()) <
-               b.ExpectedCandidates(column.Frequencies());
-    };
-    const SubstringFinder& scanned = *std::min_element(finders.begin(), finders.end(), rarer);
-    column.FindRows(scanned, rows);
-    if (finders.size() == 1) return;
-    const auto rejected = [&](RowNumber row) { return !ContainsInOrder(column, row, finders); };
-    rows.erase(std::remove_if(rows.begin(), rows.end(), rejected), rows.end());
+    for (const std::string& keyword : keywords) {
+        const std::string folded = FoldText(keyword);
+        if (!folded.empty()) finders.push_back(column.MakeFinder(folded));
+    }
+    if (finders.empty()) {
+        column.FindRows(column.MakeFinder(""), rows);
+    } else {
+        column.FindRowsInOrder(finders, rows);
+    }
 }
 
 }  // namespace

@@ -4,15 +4,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 namespace {
 
 using Probe = SubstringFinder::Probe;
 
-// Comparisons of one vector of bytes, returned as bit masks (bit k for byte k). Masks rather
-// than vectors cross the function boundary, so the AVX2 kernels inline these under their own
-// target attribute while everything else is compiled for the baseline.
+// The probe test for one vector of candidate starts, as a bit mask (bit k for start k). Masks
+// rather than vectors cross the function boundary, so the AVX2 kernel inlines these under its
+// own target attribute while everything else is compiled for the baseline.
 struct Sse2Block {
     static constexpr std::size_t kWidth = 16;
 
@@ -103,13 +105,6 @@ std::size_t FindWithBlocks(std::string_view needle, const Probe& probe, const ch
     return SubstringFinder::npos;
 }
 
-// pext is microcoded, and slow, on the first two Zen generations.
-bool HasFastBitExtract() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("bmi2") && !__builtin_cpu_is("znver1") &&
-           !__builtin_cpu_is("znver2");
-}
-
 // Ors the bits of value into a bit array from bit position at; words[at / 64 + 1] must exist.
 __attribute__((always_inline)) inline void OrBits(std::uint64_t* words, std::size_t at,
                                                   std::uint64_t value) {
@@ -119,22 +114,104 @@ __attribute__((always_inline)) inline void OrBits(std::uint64_t* words, std::siz
     words[at / 64 + 1] |= (value >> 1) >> (63 - shift);
 }
 
-// Marks rows without a branch per hit, so that a query found in every third row costs little
-// more than one found nowhere. Per round of 64 bytes: the exact hits (all kLength needle bytes
-// compared), the separators, and one addition whose carries run from each hit to the separator
-// ending its row; the separators reached are squeezed into one bit per row by pext.
+// The 64-bit mask of a round from the byte masks of its two halves.
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t JoinMasks(__m256i low,
+                                                                              __m256i high) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+}
+
+// Byte k of the result is all ones when bytes[i] and wanted[i] agree at byte k for every i
+// (or anything[i] allows any byte there). Folded over a compile-time list of i, so that the
+// vectors stay in registers.
+template <std::size_t... I>
+__attribute__((target("avx2"), always_inline)) inline __m256i MatchAll(const __m256i* bytes,
+                                                                       const __m256i* wanted,
+                                                                       std::index_sequence<I...>) {
+    __m256i all = _mm256_set1_epi8(-1);
+    ((all = _mm256_and_si256(all, _mm256_cmpeq_epi8(bytes[I], wanted[I]))), ...);
+    return all;
+}
+
+// The 32 bytes at at + i, and the 32 after them, for every i.
+template <std::size_t... I>
+__attribute__((target("avx2"), always_inline)) inline void LoadShifted(const char* at, __m256i* low,
+                                                                       __m256i* high,
+                                                                       std::index_sequence<I...>) {
+    ((low[I] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + I)),
+      high[I] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + I + 32))),
+     ...);
+}
+
+// The needles of a marking pass. One short needle, the common case, has its length fixed at
+// compile time. Several are told apart by a switch on each one's length, taken the same way
+// every round, so predicted.
 template <std::size_t kLength>
-__attribute__((target("avx2,bmi,bmi2"), always_inline)) inline void MarkRowsOfLength(
-    const char* needle, std::string_view text, char separator, std::uint64_t* rowBits) {
+struct OneNeedle {
+    static constexpr std::size_t kCompared = kLength;
+    __m256i wanted[kLength];
+
+    __attribute__((target("avx2"), always_inline)) explicit OneNeedle(std::string_view needle) {
+        for (std::size_t i = 0; i < kLength; ++i) wanted[i] = _mm256_set1_epi8(needle[i]);
+    }
+    std::size_t Count() const { return 1; }
+    __attribute__((target("avx2"), always_inline)) __m256i Hits(const __m256i* bytes,
+                                                                std::size_t) const {
+        return MatchAll(bytes, wanted, std::make_index_sequence<kLength>());
+    }
+};
+
+struct SeveralNeedles {
+    static constexpr std::size_t kCompared = kMarkedBytes;
+    std::size_t count;
+    std::size_t lengths[kMaxMarkedNeedles];
+    __m256i wanted[kMaxMarkedNeedles][kMarkedBytes];
+
+    __attribute__((target("avx2"), always_inline))
+    SeveralNeedles(const std::string_view* needles, std::size_t needleCount)
+        : count(needleCount) {
+        for (std::size_t j = 0; j < count; ++j) {
+            lengths[j] = std::min(needles[j].size(), kMarkedBytes);
+            for (std::size_t i = 0; i < lengths[j]; ++i) {
+                wanted[j][i] = _mm256_set1_epi8(needles[j][i]);
+            }
+        }
+    }
+    std::size_t Count() const { return count; }
+    __attribute__((target("avx2"), always_inline)) __m256i Hits(const __m256i* bytes,
+                                                                std::size_t j) const {
+        switch (lengths[j]) {
+            case 1:
+                return MatchAll(bytes, wanted[j], std::make_index_sequence<1>());
+            case 2:
+                return MatchAll(bytes, wanted[j], std::make_index_sequence<2>());
+            case 3:
+                return MatchAll(bytes, wanted[j], std::make_index_sequence<3>());
+            default:
+                return MatchAll(bytes, wanted[j], std::make_index_sequence<kMarkedBytes>());
+        }
+    }
+};
+
+// Marks rows without a branch per hit, so that a query found in every third row costs little
+// more than one found nowhere. Per round of 64 bytes: the separators, the hits of each needle
+// (its leading bytes compared), and per needle one addition whose carries run from its first
+// allowed hit in a row to the separator ending the row: the positions passed are where the
+// next needle is allowed to start. The last needle's carries land on the separators of the
+// rows wanted, squeezed into one bit per row by pext.
+template <class Needles>
+__attribute__((target("avx2,bmi,bmi2"), always_inline)) inline void MarkRowsOf(
+    const Needles& compared, const std::string_view* needles, std::string_view text, char separator,
+    std::uint64_t* rowBits) {
     constexpr std::size_t kRound = 2 * Avx2Block::kWidth;
-    constexpr std::size_t kSpan = kRound + kLength - 1;  // bytes a round reads
+    constexpr std::size_t kSpan = kRound + Needles::kCompared - 1;  // bytes a round reads
+    const std::size_t count = compared.Count();
+    const __m256i separators = _mm256_set1_epi8(separator);
     const char* bytes = text.data();
     const std::size_t size = text.size();
-    const __m256i separators = _mm256_set1_epi8(separator);
-    __m256i wanted[kLength];
-    for (std::size_t i = 0; i < kLength; ++i) wanted[i] = _mm256_set1_epi8(needle[i]);
 
-    bool carry = false;  // the row running past the last round has a hit
+    // Per needle: the row running past the last round has an allowed hit of it.
+    bool carries[kMaxMarkedNeedles] = {};
     // The word of marks being filled stays in a register, stored whole each round: or-ing into
     // memory would chain every round to the store of the one before.
     std::size_t word = 0;
@@ -142,65 +219,71 @@ __attribute__((target("avx2,bmi,bmi2"), always_inline)) inline void MarkRowsOfLe
     std::uint64_t marks = 0;
     std::size_t start = 0;
     for (; size >= kSpan && start <= size - kSpan; start += kRound) {
-        const auto* at = reinterpret_cast<const __m256i*>(bytes + start);
-        const __m256i lowBytes = _mm256_loadu_si256(at);
-        const __m256i highBytes = _mm256_loadu_si256(at + 1);
-        const std::uint64_t ends =
-            static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(lowBytes, separators))) |
-            std::uint64_t{static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(highBytes, separators)))}
-                << 32;
-        __m256i low = _mm256_cmpeq_epi8(lowBytes, wanted[0]);
-        __m256i high = _mm256_cmpeq_epi8(highBytes, wanted[0]);
-#pragma GCC unroll 4
-        for (std::size_t i = 1; i < kLength; ++i) {
-            const auto* shifted = reinterpret_cast<const __m256i*>(bytes + start + i);
-            low = _mm256_and_si256(low, _mm256_cmpeq_epi8(_mm256_loadu_si256(shifted), wanted[i]));
-            high = _mm256_and_si256(high,
-                                    _mm256_cmpeq_epi8(_mm256_loadu_si256(shifted + 1), wanted[i]));
+        // The round's two halves, each also shifted on by 1 to kCompared - 1 bytes.
+        __m256i low[Needles::kCompared];
+        __m256i high[Needles::kCompared];
+        LoadShifted(bytes + start, low, high, std::make_index_sequence<Needles::kCompared>());
+        const std::uint64_t ends = JoinMasks(_mm256_cmpeq_epi8(low[0], separators),
+                                             _mm256_cmpeq_epi8(high[0], separators));
+        std::uint64_t allowed = ~ends;
+        std::uint64_t ended = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::uint64_t hits =
+                JoinMasks(compared.Hits(low, j), compared.Hits(high, j)) & allowed;
+            // Each first hit's carry runs through the rest of its row to its separator.
+            std::uint64_t sum = 0;
+            const bool overflow = __builtin_add_overflow(~ends, hits, &sum);
+            const bool carried = __builtin_add_overflow(sum, std::uint64_t{carries[j]}, &sum);
+            carries[j] = overflow || carried;
+            allowed = (~sum | hits) & ~ends;
+            ended = sum & ends;
         }
-        const std::uint64_t hits =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
-        // Each hit's carry runs through the rest of its row and lands on its separator.
-        std::uint64_t sum = 0;
-        const bool overflow = __builtin_add_overflow(~ends, hits, &sum);
-        const bool carried = __builtin_add_overflow(sum, std::uint64_t{carry}, &sum);
-        carry = overflow || carried;
-        const std::uint64_t ended = _pext_u64(sum & ends, ends);
+        const std::uint64_t marked = _pext_u64(ended, ends);
         const auto rows = static_cast<unsigned>(__builtin_popcountll(ends));
-        marks |= ended << used;
+        marks |= marked << used;
         rowBits[word] = marks;
         const bool full = used + rows >= 64;
-        // ended >> (64 - used), written so that nothing spills when used is 0.
-        const std::uint64_t spilled = (ended >> 1) >> (63 - used);
+        // marked >> (64 - used), written so that nothing spills when used is 0.
+        const std::uint64_t spilled = (marked >> 1) >> (63 - used);
         word += full ? 1 : 0;
         marks = full ? spilled : marks;
         used = (used + rows) % 64;
     }
     rowBits[word] = marks;
+
+    // The rest byte by byte: needle j is looked for once needles 0 to j - 1 have been found.
     std::size_t row = word * 64 + used;
-    bool hit = carry;
-    const std::string_view needleText(needle, kLength);
+    std::size_t found = 0;
+    while (found < count && carries[found]) ++found;
     for (; start < size; ++start) {
-        if (kLength <= size - start && MatchesAt(needleText, bytes + start)) hit = true;
+        while (found < count) {
+            const std::string_view needle = needles[found].substr(0, kMarkedBytes);
+            if (needle.size() > size - start || !MatchesAt(needle, bytes + start)) break;
+            ++found;
+        }
         if (bytes[start] != separator) continue;
-        if (hit) OrBits(rowBits, row, 1);
-        hit = false;
+        if (found == count) OrBits(rowBits, row, 1);
+        found = 0;
         ++row;
     }
 }
 
-__attribute__((target("avx2,bmi,bmi2"))) void MarkRowsAvx2(std::string_view needle,
-                                                           std::string_view text, char separator,
-                                                           std::uint64_t* rowBits) {
-    switch (needle.size()) {
-        case 1: return MarkRowsOfLength<1>(needle.data(), text, separator, rowBits);
-        case 2: return MarkRowsOfLength<2>(needle.data(), text, separator, rowBits);
-        case 3: return MarkRowsOfLength<3>(needle.data(), text, separator, rowBits);
-        default: return MarkRowsOfLength<4>(needle.data(), text, separator, rowBits);
+__attribute__((target("avx2,bmi,bmi2"))) void MarkRowsAvx2(const std::string_view* needles,
+                                                           std::size_t count, std::string_view text,
+                                                           char separator, std::uint64_t* rowBits) {
+    if (count == 1) {
+        switch (needles[0].size()) {
+            case 1:
+                return MarkRowsOf(OneNeedle<1>(needles[0]), needles, text, separator, rowBits);
+            case 2:
+                return MarkRowsOf(OneNeedle<2>(needles[0]), needles, text, separator, rowBits);
+            case 3:
+                return MarkRowsOf(OneNeedle<3>(needles[0]), needles, text, separator, rowBits);
+            default:
+                return MarkRowsOf(OneNeedle<4>(needles[0]), needles, text, separator, rowBits);
+        }
     }
+    MarkRowsOf(SeveralNeedles(needles, count), needles, text, separator, rowBits);
 }
 
 std::size_t FindSse2(std::string_view needle, const Probe& probe, const char* haystack,
@@ -208,9 +291,11 @@ std::size_t FindSse2(std::string_view needle, const Probe& probe, const char* ha
     return FindWithBlocks<Sse2Block>(needle, probe, haystack, size, from, readable);
 }
 
-__attribute__((target("avx2"), flatten)) std::size_t FindAvx2(
-    std::string_view needle, const Probe& probe, const char* haystack, std::size_t size,
-    std::size_t from, std::size_t readable) {
+__attribute__((target("avx2"), flatten)) std::size_t FindAvx2(std::string_view needle,
+                                                              const Probe& probe,
+                                                              const char* haystack,
+                                                              std::size_t size, std::size_t from,
+                                                              std::size_t readable) {
     return FindWithBlocks<Avx2Block>(needle, probe, haystack, size, from, readable);
 }
 
@@ -268,17 +353,17 @@ SimdWidth BestSimdWidth() {
     return __builtin_cpu_supports("avx2") ? SimdWidth::Avx2 : SimdWidth::Sse2;
 }
 
-
 SubstringFinder::SubstringFinder(std::string_view needle, const ByteFrequencies& frequencies)
     : SubstringFinder(needle, frequencies, BestSimdWidth()) {}
 
 SubstringFinder::SubstringFinder(std::string_view needle, const ByteFrequencies& frequencies,
                                  SimdWidth width)
     : needle_(needle),
+      width_(width),
       probe_(ChooseProbe(needle, frequencies)),
       find_(width == SimdWidth::Avx2 ? FindAvx2 : FindSse2),
-      marksRows_(width == SimdWidth::Avx2 && !needle.empty() &&
-                 needle.size() <= kMaxMarkedNeedle && HasFastBitExtract()) {}
+      marksRows_(width == SimdWidth::Avx2 && !needle.empty() && needle.size() <= kMarkedBytes &&
+                 RowMarkingAvailable()) {}
 
 double SubstringFinder::ExpectedCandidates(const ByteFrequencies& frequencies) const {
     if (needle_.empty()) return static_cast<double>(frequencies.Total());
@@ -304,7 +389,20 @@ std::size_t SubstringFinder::Find(std::string_view haystack, std::size_t from,
 
 void SubstringFinder::MarkRows(std::string_view text, char separator,
                                std::uint64_t* rowBits) const {
-    MarkRowsAvx2(needle_, text, separator, rowBits);
+    const std::string_view needle = needle_;
+    MarkRowsAvx2(&needle, 1, text, separator, rowBits);
+}
+
+bool RowMarkingAvailable() {
+    __builtin_cpu_init();
+    // pext is microcoded, and slow, on the first two Zen generations.
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
+           !__builtin_cpu_is("znver1") && !__builtin_cpu_is("znver2");
+}
+
+void MarkRowsInOrder(const std::vector<std::string_view>& needles, std::string_view text,
+                     char separator, std::uint64_t* rowBits) {
+    MarkRowsAvx2(needles.data(), needles.size(), text, separator, rowBits);
 }
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 // The substring search behind every scan: a SIMD prefilter on the needle's two rarest bytes
-// (rarest by the byte counts of the text it will search), then a byte compare of candidates.
+// (rarest by the byte counts of the text it will search), then a byte compare of candidates;
+// and, for hits too dense for that, a branch-free marking of the rows that hold the needles.
 #pragma once
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn {
 
@@ -24,6 +26,10 @@ private:
     std::uint64_t total_ = 0;
 };
 
+// Row marking compares this many leading bytes of each needle, one load per byte and vector.
+inline constexpr std::size_t kMarkedBytes = 4;
+inline constexpr std::size_t kMaxMarkedNeedles = 10;
+
 enum class SimdWidth { Sse2, Avx2 };
 
 // The widest vectors this processor runs.
@@ -37,6 +43,7 @@ public:
     SubstringFinder(std::string_view needle, const ByteFrequencies& frequencies, SimdWidth width);
 
     std::string_view Needle() const { return needle_; }
+    SimdWidth Width() const { return width_; }
 
     // How many candidates the prefilter is expected to stop at in the counted text: a measure
     // of how rare the needle is, to pick the one worth scanning for among several.
@@ -51,17 +58,13 @@ public:
     // haystack.data() may be read: a short row inside a column is then tested in whole vectors.
     std::size_t Find(std::string_view haystack, std::size_t from, std::size_t readable) const;
 
-    // Needles this short can mark whole rows at once, comparing every byte in SIMD.
-    static constexpr std::size_t kMaxMarkedNeedle = 4;  // as many loads per vector
-
-    // Whether MarkRows may be called: a needle of 1 to kMaxMarkedNeedle bytes, AVX2, and a
-    // fast pext instruction.
+    // Whether MarkRows may be called and is exact: a needle of 1 to kMarkedBytes bytes, and
+    // row marking available at the width chosen.
     bool MarksRows() const { return marksRows_; }
 
     // For text made of whole rows, each ended by the separator byte (which the needle must not
     // hold): sets bit i of rowBits for each row i, counted from 0, that contains the needle.
-    // rowBits must hold one bit per row and one spare word. No branch depends on the hits, so
-    // a needle found in every other row costs hardly more than one found nowhere.
+    // rowBits must hold one bit per row and one spare word, all zero. Only where MarksRows().
     void MarkRows(std::string_view text, char separator, std::uint64_t* rowBits) const;
 
     // Where the prefilter looks, and at which bytes; both positions are inside the needle.
@@ -73,14 +76,29 @@ public:
     };
 
     using FindFunction = std::size_t (*)(std::string_view needle, const Probe& probe,
-                                         const char* haystack, std::size_t size,
-                                         std::size_t from, std::size_t readable);
+                                         const char* haystack, std::size_t size, std::size_t from,
+                                         std::size_t readable);
 
 private:
     std::string needle_;
+    SimdWidth width_;
     Probe probe_;
-    FindFunction find_;  // the scanning loop for the widest vectors at hand
+    FindFunction find_;  // the scanning loop for the width chosen
     bool marksRows_;
 };
+
+// Whether MarkRowsInOrder runs here: AVX2 and a fast pext instruction.
+bool RowMarkingAvailable();
+
+// For text made of whole rows, each ended by the separator byte (which no needle may hold):
+// sets bit i of rowBits for each row i, counted from 0, in which the needles occur in order,
+// each starting at or after the earliest start of the one before it found so. Needles (1 to
+// kMaxMarkedNeedles, none empty) are compared by their first kMarkedBytes bytes only, so a
+// longer one marks a row that may not hold it in full. rowBits must hold one bit per row and
+// one spare word, all zero. Only the last few bytes take branches that depend on the text, so
+// rows that match often cost hardly more than rows that never do. Only where
+// RowMarkingAvailable().
+void MarkRowsInOrder(const std::vector<std::string_view>& needles, std::string_view text,
+                     char separator, std::uint64_t* rowBits);
 
 }  // namespace vorn

@@ -9,8 +9,8 @@ namespace vorn {
 
 char32_t FoldCodePoint(char32_t c) {
     if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-    const auto folded = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c),
-                                                         U_FOLD_CASE_DEFAULT));
+    const auto folded =
+        static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
     // Case folding has already taken full-width capitals to full-width small letters.
     if (folded >= 0xFF10 && folded <= 0xFF19) return folded - 0xFF10 + '0';
     if (folded >= 0xFF21 && folded <= 0xFF3A) return folded - 0xFF21 + 'a';
