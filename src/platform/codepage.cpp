@@ -18,7 +18,6 @@ constexpr unsigned char kFirstLead = 0x81;
 constexpr unsigned char kLastLead = 0xFE;
 constexpr unsigned char kFirstTrail = 0x40;
 constexpr unsigned char kLastTrail = 0xFE;
-constexpr int kTrailCount = kLastTrail - kFirstTrail + 1;
 
 // UTF-8 of one decoded character, at most three bytes for the code page's BMP repertoire; the
 // bytes come first so the whole struct can be copied to the output in one go.
@@ -59,12 +58,15 @@ Utf8Char DecodeStrictly(UConverter* converter, const char* bytes, int length) {
     return out;
 }
 
+// Marks a pair whose second byte is no trail byte: the lead alone is undecodable.
+constexpr Utf8Char kNoPair{};
+
 // Every byte pair and single high byte decoded once through ICU, so bulk decoding is a lookup.
 struct DecodeTable {
-    std::vector<Utf8Char> pairs;   // (lead - kFirstLead) * kTrailCount + (trail - kFirstTrail)
+    std::vector<Utf8Char> pairs;     // indexed by lead * 256 + next byte
     std::array<Utf8Char, 128> high;  // single bytes 0x80..0xFF on their own
 
-    DecodeTable() : pairs((kLastLead - kFirstLead + 1) * kTrailCount, kReplacement) {
+    DecodeTable() : pairs(256 * 256, kNoPair) {
         high.fill(kReplacement);
         ConverterPtr converter = OpenConverter();
         if (!converter) return;
@@ -77,8 +79,7 @@ struct DecodeTable {
             for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
                 if (!IsTrail(static_cast<unsigned char>(trail))) continue;
                 const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                pairs[(lead - kFirstLead) * kTrailCount + (trail - kFirstTrail)] =
-                    DecodeStrictly(converter.get(), pair, 2);
+                pairs[lead * 256 + trail] = DecodeStrictly(converter.get(), pair, 2);
             }
         }
     }
@@ -93,6 +94,7 @@ const DecodeTable& Table() {
 
 std::size_t DecodeCp936Into(std::string_view bytes, char* out) {
     const DecodeTable& table = Table();
+    const Utf8Char* const pairs = table.pairs.data();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     char* const start = out;
@@ -103,24 +105,23 @@ std::size_t DecodeCp936Into(std::string_view bytes, char* out) {
         out += c.length;
     };
     while (p < end) {
-        if (end - p >= 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, p, 8);
-            if ((eight & 0x8080808080808080ull) == 0) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            // ASCII comes in runs (numbers, names, the markup of the file): eight at a time.
+            while (end - p >= 8) {
+                std::uint64_t eight;
+                std::memcpy(&eight, p, 8);
+                if ((eight & 0x8080808080808080ull) != 0) break;
                 std::memcpy(out, p, 8);
                 out += 8;
                 p += 8;
-                continue;
             }
-        }
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            *out++ = static_cast<char>(b);
-            ++p;
+            while (p < end && *p < 0x80) *out++ = static_cast<char>(*p++);
         } else if (b >= kFirstLead && b <= kLastLead) {
             // A lead byte without a valid trail is undecodable alone; the next byte is read afresh.
-            if (p + 1 < end && IsTrail(p[1])) {
-                put(table.pairs[(b - kFirstLead) * kTrailCount + (p[1] - kFirstTrail)]);
+            const Utf8Char& pair = p + 1 < end ? pairs[b * 256 + p[1]] : kNoPair;
+            if (pair.length != 0) {
+                put(pair);
                 p += 2;
             } else {
                 put(kReplacement);

@@ -47,11 +47,9 @@ void AppendMarkedRows(const std::uint64_t* marks, RowNumber first, RowNumber end
 FoldedColumn::FoldedColumn(const TextColumn& source) : text_(kRowSeparator) {
     const RowNumber count = source.RowCount();
     text_.Reserve(source.Bytes().size(), count);
-    std::string folded;
     for (RowNumber row = 1; row <= count; ++row) {
-        folded.clear();
-        AppendFoldedText(source.Row(row), folded);
-        text_.Append(folded);
+        const std::string_view text = source.Row(row);
+        text_.AppendFilled(3 * text.size(), [text](char* out) { return FoldTextInto(text, out); });
     }
     text_.ShrinkToFit();
     frequencies_ = ByteFrequencies(text_.Bytes());

@@ -299,14 +299,7 @@ __attribute__((target("avx2"), flatten)) std::size_t FindAvx2(std::string_view n
     return FindWithBlocks<Avx2Block>(needle, probe, haystack, size, from, readable);
 }
 
-// Which character of a UTF-8 needle each byte belongs to.
-std::size_t CharIndex(std::string_view needle, std::size_t position) {
-    std::size_t index = 0;
-    for (std::size_t i = 1; i <= position; ++i) {
-        if ((static_cast<unsigned char>(needle[i]) & 0xC0) != 0x80) ++index;
-    }
-    return index;
-}
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The rarest byte's position first, then the rarest byte of another character: the bytes of
 // one Chinese character nearly always come together, so two of them filter little better than
@@ -324,11 +317,17 @@ Probe ChooseProbe(std::string_view needle, const ByteFrequencies& frequencies) {
     for (std::size_t i = 1; i < needle.size(); ++i) {
         if (rarer(i, first)) first = i;
     }
-    const std::size_t firstChar = CharIndex(needle, first);
+    // The bytes of the character holding the first probe; found once, as a pasted query may be
+    // long and this test runs for every byte.
+    std::size_t charStart = first;
+    while (charStart > 0 && IsContinuationByte(needle[charStart])) --charStart;
+    std::size_t charEnd = first + 1;
+    while (charEnd < needle.size() && IsContinuationByte(needle[charEnd])) ++charEnd;
+    const auto otherChar = [&](std::size_t i) { return i < charStart || i >= charEnd; };
     const auto better = [&](std::size_t a, std::size_t b) {
         if (b == first) return true;
-        const bool otherA = CharIndex(needle, a) != firstChar;
-        const bool otherB = CharIndex(needle, b) != firstChar;
+        const bool otherA = otherChar(a);
+        const bool otherB = otherChar(b);
         return otherA != otherB ? otherA : rarer(a, b);
     };
     std::size_t second = first;
@@ -344,8 +343,15 @@ Probe ChooseProbe(std::string_view needle, const ByteFrequencies& frequencies) {
 
 }  // namespace
 
-ByteFrequencies::ByteFrequencies(std::string_view text) : total_(text.size()) {
-    for (const char c : text) ++counts_[static_cast<unsigned char>(c)];
+ByteFrequencies::ByteFrequencies(std::string_view text) {
+    // Text is alike all through a column, so every eighth 4 KiB block tells the proportions
+    // well enough, at an eighth of the cost on a bank that is loading.
+    constexpr std::size_t kBlock = 4096;
+    constexpr std::size_t kStride = 8 * kBlock;
+    for (std::size_t start = 0; start < text.size(); start += kStride) {
+        for (const char c : text.substr(start, kBlock)) ++counts_[static_cast<unsigned char>(c)];
+        total_ += std::min(kBlock, text.size() - start);
+    }
 }
 
 SimdWidth BestSimdWidth() {

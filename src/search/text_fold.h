@@ -12,6 +12,10 @@ namespace vorn {
 // (lower case for letters). One code point always folds to exactly one code point.
 char32_t FoldCodePoint(char32_t c);
 
+// Writes the folded form of a UTF-8 text to out, which holds at least 3 * utf8.size() bytes;
+// returns the bytes written.
+std::size_t FoldTextInto(std::string_view utf8, char* out);
+
 // Appends the folded form of a UTF-8 text to out. An ill-formed sequence becomes U+FFFD, so
 // the result is always well-formed UTF-8 and never holds the byte 0xFF.
 void AppendFoldedText(std::string_view utf8, std::string& out);
