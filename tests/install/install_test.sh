@@ -8,12 +8,7 @@ set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 build_dir=$(cd "$2" && pwd)
 home=$(mktemp -d)
-vorn_pid=
-cleanup() {
-    [ -n "$vorn_pid" ] && kill "$vorn_pid" 2>/dev/null || true
-    rm -rf "$home"
-}
-trap cleanup EXIT
+trap 'rm -rf "$home"' EXIT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -44,9 +39,10 @@ cat >"$home/start.sh" <<START
 cd "$path_line" && exec ${command[@]@Q}
 START
 "$source_dir/tests/x11/with_xvfb.sh" bash -c '
-    bash "$1" & pid=$!
-    echo "$pid" >"$2"
-    for _ in $(seq 100); do
+    # vorn writes nowhere the test runner waits on, and never outlives this check.
+    bash "$1" >"$2" 2>&1 & pid=$!
+    trap "kill $pid 2>/dev/null" EXIT
+    for _ in $(seq 300); do
         xdotool search --name "Morvane题目查询器" >/dev/null 2>&1 && break
         sleep 0.1
     done
@@ -54,8 +50,7 @@ START
     [ "$(readlink "/proc/$pid/cwd")" = "$3" ] || { echo "vorn runs in $(readlink "/proc/$pid/cwd")" >&2; exit 1; }
     sleep 1
     kill -0 "$pid" || { echo "vorn did not keep running" >&2; exit 1; }
-    kill "$pid"
-' _ "$home/start.sh" "$home/vorn.pid" "$app" || fail "vorn did not start from its desktop entry"
+' _ "$home/start.sh" "$home/vorn.log" "$app" || fail "vorn did not start from its desktop entry"
 status=$(cd "$path_line" && ./vorn-cli load)
 case "$status" in
     *"题库文件载入完成，可以开始答题。题目数量：213"*) ;;

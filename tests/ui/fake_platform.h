@@ -1,5 +1,5 @@
-// Stand-ins for the keyboard and the message boxes, so the main window can be driven without a
-// desktop: keys typed are queued by the test, messages are recorded instead of shown.
+// Stand-ins for the keyboard, the message boxes and the browser, so the main window can be driven
+// without a desktop: keys typed are queued by the test; messages and addresses are recorded.
 #pragma once
 
 #include <QString>
@@ -9,6 +9,7 @@
 
 #include "platform/key_state.h"
 #include "platform/key_synth.h"
+#include "platform/launcher.h"
 #include "ui/message_sink.h"
 
 namespace vorn::testing {
@@ -55,6 +56,18 @@ public:
 
 private:
     std::vector<RecordedMessage>& messages_;
+};
+
+// Records the addresses asked for and succeeds, unless told that no browser can be started.
+class RecordingLauncher : public Launcher {
+public:
+    std::vector<std::string> opened;
+    bool browserMissing = false;
+
+    bool OpenAddress(const std::string& address) override {
+        opened.push_back(address);
+        return !browserMissing;
+    }
 };
 
 }  // namespace vorn::testing

@@ -27,6 +27,9 @@ Form1Harness::Form1Harness(const std::vector<BankRow>* bank, const Settings* set
     keys_ = keys.get();
     form_ = std::make_unique<Form1>(std::move(keys), std::make_unique<FakeKeySynth>(),
                                     std::make_unique<RecordingMessageSink>(messages_));
+    auto launcher = std::make_unique<RecordingLauncher>();
+    launcher_ = launcher.get();
+    form_->SetLauncher(std::move(launcher));
 }
 
 Form1Harness::~Form1Harness() {

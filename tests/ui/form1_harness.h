@@ -1,6 +1,6 @@
 // One main window for one test, in a fresh working folder of its own (vorn.dat and vorn.ini are
-// found in the current folder), with fake keyboard and message boxes, and helpers to find and
-// drive its controls by object name.
+// found in the current folder), with a fake keyboard, message boxes and browser, and helpers to
+// find and drive its controls by object name.
 #pragma once
 
 #include <QDir>
@@ -35,6 +35,7 @@ public:
 
     Form1& form() { return *form_; }
     FakeKeyState& keys() { return *keys_; }
+    RecordingLauncher& launcher() { return *launcher_; }
     const std::vector<RecordedMessage>& messages() const { return messages_; }
 
     // The control of that object name, or null when the window has none.
@@ -55,6 +56,7 @@ private:
     QTemporaryDir folder_;
     std::vector<RecordedMessage> messages_;
     FakeKeyState* keys_ = nullptr;
+    RecordingLauncher* launcher_ = nullptr;
     std::unique_ptr<Form1> form_;
 };
 

@@ -18,13 +18,21 @@
 
 #include "platform/key_state.h"
 #include "platform/key_synth.h"
+#include "platform/launcher.h"
 #include "platform/topmost.h"
 #include "search/search_dispatch.h"
 #include "ui/chinese_fonts.h"
+#include "ui/dialogs/form2.h"
+#include "ui/dialogs/form3.h"
+#include "ui/dialogs/form4.h"
+#include "ui/dialogs/form5.h"
 #include "ui/main/link_label.h"
 #include "ui/main/result_list_model.h"
 #include "ui/main/status_label.h"
 #include "ui/main/twips.h"
+#include "ui/placed.h"
+#include "ui/main/web_addresses.h"
+#include "ui/main/web_search.h"
 #include "ui/message_sink.h"
 
 namespace vorn {
@@ -36,20 +44,8 @@ constexpr qreal kListFontPoints = 9.75;
 // How long start-up waits for the window manager to put the loading text on screen.
 constexpr int kExposeWaitMs = 500;
 
-QRect ToPixels(const TwipRect& rect) {
-    return {TwipsToPixels(rect.left), TwipsToPixels(rect.top), TwipsToPixels(rect.width),
-            TwipsToPixels(rect.height)};
-}
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name, const TwipRect& place) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(ToPixels(place));
-    return widget;
-}
-
 QListView* MakeList(QWidget* parent, const char* name, const TwipRect& place) {
-    auto* list = Named(new QListView(parent), name, place);
+    auto* list = Placed(new QListView(parent), name, place);
     // Uniform sizes let a list of every question paint in milliseconds.
     list->setUniformItemSizes(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -61,6 +57,15 @@ QListView* MakeList(QWidget* parent, const char* name, const TwipRect& place) {
     return list;
 }
 
+// The dialogs are modeless and one of a kind: asking again brings the open one to the front.
+template <typename Dialog>
+void ShowOnce(QPointer<Dialog>& dialog, Form1& owner) {
+    if (dialog.isNull()) dialog = new Dialog(owner);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
 }  // namespace
 
 Form1::Form1(std::unique_ptr<KeyState> keys, std::unique_ptr<KeySynth> synth,
@@ -69,6 +74,7 @@ Form1::Form1(std::unique_ptr<KeyState> keys, std::unique_ptr<KeySynth> synth,
       keys_(std::move(keys)),
       synth_(std::move(synth)),
       messages_(std::move(messages)),
+      launcher_(CreateLauncher()),
       index_(std::make_unique<BankIndex>(bank_)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvane题目查询器V1.55 - vorn 项目出品"));
@@ -90,13 +96,13 @@ void Form1::CreateControls() {
     // Every layout places these again; until then they stand where the full layout puts them.
     const MainLayout design = Layout({}, false, 0);
 
-    Text1 = Named(new QLineEdit(client), "Text1", design.Text1);
+    Text1 = Placed(new QLineEdit(client), "Text1", design.Text1);
     Text1->setToolTip(QStringLiteral("关键字长度大于3个字符，拼音查询长度大于7个字符(可以自定义)"));
     Text1->installEventFilter(this);
     Command3 =
-        Named(new QPushButton(QStringLiteral("百度查找"), client), "Command3", design.Command3);
+        Placed(new QPushButton(QStringLiteral("百度查找"), client), "Command3", design.Command3);
     Command1 =
-        Named(new QPushButton(QStringLiteral("简略模式"), client), "Command1", design.Command1);
+        Placed(new QPushButton(QStringLiteral("简略模式"), client), "Command1", design.Command1);
     Command1->setToolTip(QStringLiteral("将窗口缩减到最精简"));
 
     List1 = MakeList(client, "List1", design.List1);
@@ -113,43 +119,43 @@ void Form1::CreateControls() {
     List2->setModel(answerModel_);
     List3->setModel(initialsModel_);
 
-    Frame1 = Named(new QGroupBox(QStringLiteral("功能选择"), client), "Frame1", design.Frame1);
-    Option1 = Named(new QRadioButton(QStringLiteral("关键字选择"), Frame1), "Option1",
+    Frame1 = Placed(new QGroupBox(QStringLiteral("功能选择"), client), "Frame1", design.Frame1);
+    Option1 = Placed(new QRadioButton(QStringLiteral("关键字选择"), Frame1), "Option1",
                     {80, 240, 1215, 255});
     Option1->setToolTip(QStringLiteral("截取题目中的关键字查询"));
-    Option2 = Named(new QRadioButton(QStringLiteral("拼音查询"), Frame1), "Option2",
+    Option2 = Placed(new QRadioButton(QStringLiteral("拼音查询"), Frame1), "Option2",
                     {80, 480, 1095, 255});
     Option2->setToolTip(QStringLiteral("输入题目中的数字和汉字拼音的首字母查询"));
     // A one-pixel line from 45 to 1250 at 775, in a frame three pixels high around it.
-    Line1 = Named(new QFrame(Frame1), "Line1", {45, 775 - kTwipsPerPixel, 1205, 45});
+    Line1 = Placed(new QFrame(Frame1), "Line1", {45, 775 - kTwipsPerPixel, 1205, 45});
     Line1->setFrameStyle(QFrame::HLine | QFrame::Plain);
     QPalette linePalette = Line1->palette();
     linePalette.setColor(QPalette::WindowText, linePalette.color(QPalette::Mid));
     Line1->setPalette(linePalette);
     Check3 =
-        Named(new QCheckBox(QStringLiteral("多关键词"), Frame1), "Check3", {80, 840, 1095, 255});
+        Placed(new QCheckBox(QStringLiteral("多关键词"), Frame1), "Check3", {80, 840, 1095, 255});
     Check2 =
-        Named(new QCheckBox(QStringLiteral("键盘监控"), Frame1), "Check2", {80, 1080, 1095, 255});
+        Placed(new QCheckBox(QStringLiteral("键盘监控"), Frame1), "Check2", {80, 1080, 1095, 255});
     Check1 =
-        Named(new QCheckBox(QStringLiteral("前端显示"), Frame1), "Check1", {80, 1320, 1095, 255});
+        Placed(new QCheckBox(QStringLiteral("前端显示"), Frame1), "Check1", {80, 1320, 1095, 255});
     Check1->setToolTip(QStringLiteral("让窗口永远显示在游戏前端"));
 
     // Label3 is a bordered frame behind Label1; Label4 sits on top of both.
-    Label3 = Named(new QLabel(client), "Label3", design.Label3);
+    Label3 = Placed(new QLabel(client), "Label3", design.Label3);
     Label3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Label1 = Named(new StatusLabel(client), "Label1", design.Label1);
-    Label4 = Named(new QLabel(QStringLiteral("鼠标停在各区域会有说明"), client), "Label4",
+    Label1 = Placed(new StatusLabel(client), "Label1", design.Label1);
+    Label4 = Placed(new QLabel(QStringLiteral("鼠标停在各区域会有说明"), client), "Label4",
                    design.Label4);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Opaque, so a long question's second line does not run into the answer.
     Label4->setAutoFillBackground(true);
 
-    Label9 = Named(new QLabel(QStringLiteral("Pelmora相关链接"), client), "Label9", design.Label9);
-    Label2 = Named(new LinkLabel(QStringLiteral("地图NPC"), client), "Label2", design.Label2);
-    Label5 = Named(new LinkLabel(QStringLiteral("任务列表"), client), "Label5", design.Label5);
-    Label6 = Named(new LinkLabel(QStringLiteral("职业心得"), client), "Label6", design.Label6);
-    Label7 = Named(new LinkLabel(QStringLiteral("玩家交流"), client), "Label7", design.Label7);
-    Label8 = Named(new LinkLabel(QStringLiteral("火爆论坛"), client), "Label8", design.Label8);
+    Label9 = Placed(new QLabel(QStringLiteral("Pelmora相关链接"), client), "Label9", design.Label9);
+    Label2 = Placed(new LinkLabel(QStringLiteral("地图NPC"), client), "Label2", design.Label2);
+    Label5 = Placed(new LinkLabel(QStringLiteral("任务列表"), client), "Label5", design.Label5);
+    Label6 = Placed(new LinkLabel(QStringLiteral("职业心得"), client), "Label6", design.Label6);
+    Label7 = Placed(new LinkLabel(QStringLiteral("玩家交流"), client), "Label7", design.Label7);
+    Label8 = Placed(new LinkLabel(QStringLiteral("火爆论坛"), client), "Label8", design.Label8);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -159,15 +165,19 @@ void Form1::CreateControls() {
 void Form1::CreateMenus() {
     others = menuBar()->addMenu(QStringLiteral("功能(&F)"));
     others->setObjectName(QStringLiteral("others"));
-    others->addAction(QStringLiteral("添加新题目"))->setObjectName(QStringLiteral("addnew"));
-    others->addAction(QStringLiteral("导入题目"))->setObjectName(QStringLiteral("getin"));
-    others->addAction(QStringLiteral("设置"))->setObjectName(QStringLiteral("settings"));
+    addnew = others->addAction(QStringLiteral("添加新题目"));
+    addnew->setObjectName(QStringLiteral("addnew"));
+    getin = others->addAction(QStringLiteral("导入题目"));
+    getin->setObjectName(QStringLiteral("getin"));
+    settings = others->addAction(QStringLiteral("设置"));
+    settings->setObjectName(QStringLiteral("settings"));
     others->addSeparator()->setObjectName(QStringLiteral("blank"));
     exitprog = others->addAction(QStringLiteral("退出  Alt+F4"));
     exitprog->setObjectName(QStringLiteral("exitprog"));
     helps = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     helps->setObjectName(QStringLiteral("helps"));
-    helps->addAction(QStringLiteral("关于…"))->setObjectName(QStringLiteral("aboutme"));
+    aboutme = helps->addAction(QStringLiteral("关于…"));
+    aboutme->setObjectName(QStringLiteral("aboutme"));
 }
 
 void Form1::ConnectHandlers() {
@@ -189,6 +199,18 @@ void Form1::ConnectHandlers() {
         SyncWindowFlags();
     });
     connect(Command1, &QPushButton::clicked, this, &Form1::ToggleCompactMode);
+    connect(Command3, &QPushButton::clicked, this,
+            [this] { OpenAddress(SearchAddress(Text1->text().toStdString())); });
+    const std::pair<LinkLabel*, std::string> pages[] = {
+        {Label2, std::string(kGameZoneAddress) + "/map/map.html"},
+        {Label5, std::string(kGameZoneAddress) + "/renwu/renwu.html"},
+        {Label6, std::string(kGameZoneAddress) + "/jingyan/jingyan.shtml"},
+        {Label7, std::string(kGameZoneAddress) + "/jiaoliu/jiaoliu.shtml"},
+        {Label8, std::string(kForumAddress) + "/list.php?id=1262&sid=1263"},
+    };
+    for (const auto& [link, address] : pages) {
+        connect(link, &LinkLabel::clicked, this, [this, page = address] { OpenAddress(page); });
+    }
     // A row becoming current is the lists' click: by mouse, by keyboard, or by the other list.
     connect(List1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -198,7 +220,13 @@ void Form1::ConnectHandlers() {
             [this](const QModelIndex& current) {
                 if (current.isValid()) OnList2Click(current.row());
             });
-    connect(exitprog, &QAction::triggered, this, [] {
+    connect(settings, &QAction::triggered, this, [this] { ShowOnce(form4_, *this); });
+    connect(aboutme, &QAction::triggered, this, [this] { ShowOnce(form3_, *this); });
+    connect(addnew, &QAction::triggered, this, [this] { ShowOnce(form2_, *this); });
+    connect(getin, &QAction::triggered, this, [this] { ShowOnce(form5_, *this); });
+    connect(exitprog, &QAction::triggered, this, [this] {
+        // Ending the program is no time to tell the player about the next start.
+        if (!form2_.isNull()) form2_->CloseForExit();
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
@@ -257,6 +285,15 @@ void Form1::ApplySettings(const Settings& settings) {
 }
 
 void Form1::ReloadSettings() { ApplySettings(LoadSettings()); }
+
+void Form1::SetLauncher(std::unique_ptr<Launcher> launcher) { launcher_ = std::move(launcher); }
+
+// The program goes on without the page; the player only needs to know why nothing opened.
+void Form1::OpenAddress(const std::string& address) {
+    if (launcher_->OpenAddress(address)) return;
+    messages_->Show(MessageIcon::Exclamation, QStringLiteral("错误"),
+                    QStringLiteral("无法打开浏览器，请检查系统是否设置了默认浏览器。"));
+}
 
 bool Form1::MonitorTicked() const { return Check2->isChecked(); }
 
@@ -417,7 +454,7 @@ void Form1::ApplyLayout() {
         {Label9, layout.Label9}, {Label2, layout.Label2},     {Label5, layout.Label5},
         {Label6, layout.Label6}, {Label7, layout.Label7},     {Label8, layout.Label8},
     };
-    for (const auto& [widget, place] : places) widget->setGeometry(ToPixels(place));
+    for (const auto& [widget, place] : places) widget->setGeometry(TwipRectToPixels(place));
 }
 
 }  // namespace vorn

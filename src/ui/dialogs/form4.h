@@ -1,0 +1,35 @@
+// The settings dialog: minimum query lengths, list font sizes, Enter clears the query box, and
+// answers on the left. Confirming saves vorn.ini and has the main window apply it at once.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+
+namespace vorn {
+
+class Form1;
+
+class Form4 : public QDialog {
+    Q_OBJECT
+
+public:
+    // Loads the settings into the controls, telling the player when vorn.ini is missing.
+    explicit Form4(Form1& mainWindow);
+
+private:
+    void CreateControls();
+    void Load();
+    void Confirm();
+
+    Form1& mainWindow_;
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QComboBox* Combo3 = nullptr;
+    QComboBox* Combo4 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check2 = nullptr;
+};
+
+}  // namespace vorn
