@@ -1,6 +1,7 @@
 #include "bank/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,25 +57,28 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-}  // namespace
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+// Makes a new or removed name in the folder durable; failing that, the files are whole anyway.
+void SyncFolderOf(const std::string& path) {
+    FileDescriptor dir(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid()) ::fsync(dir.get());
 }
 
-bool ReadWholeFile(const std::string& path, HugeArray<char>& bytes) {
-    bytes.clear();
-    // O_NONBLOCK keeps a FIFO from blocking the open; such files are refused below anyway.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!file.valid()) return false;
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    bytes.resize_uninitialized(static_cast<std::size_t>(info.st_size));
+// Locks an open regular file and takes its size under the lock; false for anything else.
+bool LockRegularFile(const FileDescriptor& file, int how, struct stat& info) {
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    while (::flock(file.get(), how) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return ::fstat(file.get(), &info) == 0;
+}
+
+// Reads from an open file until its end; the file may have grown since its size was taken.
+bool ReadToEnd(int fd, std::size_t expected, HugeArray<char>& bytes) {
+    bytes.resize_uninitialized(expected);
     std::size_t filled = 0;
     while (true) {
-        if (filled == bytes.size()) bytes.resize_uninitialized(bytes.size() + 65536);  // it grew
-        const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (filled == bytes.size()) bytes.resize_uninitialized(bytes.size() + 65536);
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR) continue;
             bytes.clear();
@@ -87,12 +91,88 @@ bool ReadWholeFile(const std::string& path, HugeArray<char>& bytes) {
     return true;
 }
 
+// What an append notes before it writes: which file, and its sizes before and after.
+struct AppendNote {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long before = 0;
+    long long after = 0;
+};
+
+bool WriteNote(const std::string& notePath, const AppendNote& note) {
+    const std::string text = std::to_string(note.device) + ' ' + std::to_string(note.inode) + ' ' +
+                             std::to_string(note.before) + ' ' + std::to_string(note.after) + '\n';
+    FileDescriptor file(::open(notePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.valid() || !WriteAll(file.get(), text) || ::fsync(file.get()) != 0 || !file.Close()) {
+        return false;
+    }
+    SyncFolderOf(notePath);
+    return true;
+}
+
+// False when there is no note, or only part of one: its writer died before writing records.
+bool ReadNote(const std::string& notePath, AppendNote& note) {
+    FileDescriptor file(::open(notePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    char text[128] = {};
+    if (!file.valid()) return false;
+    const ssize_t got = ::read(file.get(), text, sizeof text - 1);
+    if (got <= 0 || text[got - 1] != '\n') return false;
+    return std::sscanf(text, "%llu %llu %lld %lld", &note.device, &note.inode, &note.before,
+                       &note.after) == 4;
+}
+
+// The size of the file without the bytes of an append that never finished. Only a size strictly
+// between the noted ones marks such bytes; any other size means the file was changed since, and
+// is taken as it is.
+off_t FinishedSize(const std::string& path, const struct stat& info) {
+    AppendNote note;
+    if (!ReadNote(AppendNotePath(path), note)) return info.st_size;
+    const bool unfinished = note.device == info.st_dev && note.inode == info.st_ino &&
+                            note.before < info.st_size && info.st_size < note.after;
+    return unfinished ? static_cast<off_t>(note.before) : info.st_size;
+}
+
+}  // namespace
+
+std::string AppendNotePath(const std::string& path) { return path + ".append"; }
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool ReadWholeFile(const std::string& path, HugeArray<char>& bytes) {
+    bytes.clear();
+    // O_NONBLOCK keeps a FIFO from blocking the open; such files are refused below anyway.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return ReadToEnd(file.get(), static_cast<std::size_t>(info.st_size), bytes);
+}
+
+bool ReadAppendedFile(const std::string& path, HugeArray<char>& bytes) {
+    bytes.clear();
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (!LockRegularFile(file, LOCK_SH, info) ||
+        !ReadToEnd(file.get(), static_cast<std::size_t>(info.st_size), bytes)) {
+        return false;
+    }
+    const auto finished = static_cast<std::size_t>(FinishedSize(path, info));
+    if (finished < bytes.size()) bytes.resize_uninitialized(finished);
+    return true;
+}
+
 bool AppendRecordsToFile(const std::string& path, std::string_view bytes) {
     FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-    if (!file.valid()) return false;
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    const off_t oldSize = info.st_size;
+    if (!LockRegularFile(file, LOCK_EX, info)) return false;
+    // Under the lock a note can only be one left by an append that was killed: cut its bytes off.
+    const off_t oldSize = FinishedSize(path, info);
+    if (oldSize < info.st_size &&
+        (::ftruncate(file.get(), oldSize) != 0 || ::fsync(file.get()) != 0)) {
+        return false;
+    }
 
     std::string block;
     if (oldSize > 0 && !bytes.empty()) {
@@ -101,16 +181,24 @@ bool AppendRecordsToFile(const std::string& path, std::string_view bytes) {
         if (!IsLineEndByte(last)) block = "\r\n";
     }
     block.append(bytes);
+    if (block.empty()) return file.Close();
+    const std::string notePath = AppendNotePath(path);
+    const AppendNote note{info.st_dev, info.st_ino, oldSize,
+                          oldSize + static_cast<long long>(block.size())};
+    if (!WriteNote(notePath, note)) return false;
     if (!WriteAll(file.get(), block) || ::fsync(file.get()) != 0) {
-        // A full disk may have taken part of the block: cut the file back to whole records.
-        if (::ftruncate(file.get(), oldSize) == 0) ::fsync(file.get());
+        // A full disk may have taken part of the block: cut the file back to whole records. The
+        // note stays when that fails, so the next append or read still leaves the part out.
+        if (::ftruncate(file.get(), oldSize) == 0 && ::fsync(file.get()) == 0) {
+            ::unlink(notePath.c_str());
+        }
         return false;
     }
+    ::unlink(notePath.c_str());
     return file.Close();
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
-    const std::string folder = FolderOf(path);
     std::string temporary = path + ".XXXXXX";
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
@@ -123,9 +211,8 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
         ::unlink(temporary.c_str());
         return false;
     }
-    // Make the rename itself durable; failing to sync the folder leaves a complete file anyway.
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid()) ::fsync(dir.get());
+    // Make the rename itself durable.
+    SyncFolderOf(path);
     return true;
 }
 

@@ -15,7 +15,18 @@ bool ReadWholeFile(const std::string& path, HugeArray<char>& bytes);
 // Appends bytes to a regular file (created when missing) in one write. When the file's last
 // byte is not a line end, CR LF goes first so the new records never join a hand-edited last
 // line. On failure the file is cut back to its old size.
+//
+// A process killed during a long write leaves part of it behind, so an append first writes a
+// note beside the file (AppendNotePath: the file's identity and its sizes before and after) and
+// removes it once the bytes are on disk. A note found later marks the bytes of an append that
+// never finished: the next append cuts them off, and ReadAppendedFile leaves them out. Appends
+// and reads of such a file lock it, so that a note seen is never one of a running append.
 bool AppendRecordsToFile(const std::string& path, std::string_view bytes);
+std::string AppendNotePath(const std::string& path);
+
+// Reads a regular file that AppendRecordsToFile appends to, without the bytes of an append
+// that never finished. Fails as ReadWholeFile does.
+bool ReadAppendedFile(const std::string& path, HugeArray<char>& bytes);
 
 // Replaces a file through a temporary file in the same folder renamed over it, so a crash
 // leaves either the old content or the new, never a truncated file.

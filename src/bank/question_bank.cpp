@@ -53,7 +53,7 @@ void AppendField(RecordReader& reader, bool& more, TextColumn& column) {
 bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusText) {
     bank = QuestionBank();
     HugeArray<char> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!ReadAppendedFile(path, bytes)) {
         statusText = kLoadFailedText;
         return false;
     }

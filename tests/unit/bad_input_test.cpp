@@ -1,0 +1,423 @@
+// Bad input of every kind: bank, import and settings files with broken bytes and odd shapes,
+// folders, devices and FIFOs where a file is expected, files that cannot be read or written, a
+// full disk, and odd queries. Whatever arrives: no crash, no hang, the outcome the code reports,
+// and every file on disk byte for byte as it was unless the operation succeeded.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bank/file_io.h"
+#include "bank/import_questions.h"
+#include "bank/question_bank.h"
+#include "bank/record_file.h"
+#include "bank/settings_store.h"
+#include "platform/codepage.h"
+#include "search/bank_index.h"
+#include "search/search_dispatch.h"
+#include "temp_folder.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+const std::string kOldBank = EncodeCp936("\"旧题\",\"旧答案\",\"jt\"\r\n");
+
+// Every entry of a folder with its bytes (regular files) or its kind, to compare before/after.
+std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder.Path(""))) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink()) {
+            entries[name] = "link to " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            entries[name] = folder.Read(name);
+        } else {
+            entries[name] = entry.is_directory() ? "folder" : "special file";
+        }
+    }
+    return entries;
+}
+
+// n records "qi","a" (i from 1), with three fields also "qi" as the initials.
+std::string ManyRecords(int n, int fields) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(n) * 20);
+    for (int i = 1; i <= n; ++i) {
+        const std::string number = std::to_string(i);
+        bytes += "\"q" + number + "\",\"a\"" + (fields == 3 ? ",\"q" + number + "\"" : "") + "\r\n";
+    }
+    return bytes;
+}
+
+Settings Make(int k, int p, int q, int a, int e, int l) { return {k, p, q, a, e, l}; }
+
+std::string TenMegabyteLine() { return "\"" + std::string(10 << 20, 'x') + "\",\"a\",\"b\"\r\n"; }
+
+// Something put where a file named name is expected; gives the path to use.
+using Place = std::function<std::string(const TempFolder&, const std::string& name)>;
+
+const Place kMissing = [](const TempFolder& f, const std::string& name) { return f.Path(name); };
+const Place kFolder = [](const TempFolder& f, const std::string& name) {
+    fs::create_directory(f.Path(name));
+    return f.Path(name);
+};
+const Place kFifo = [](const TempFolder& f, const std::string& name) {
+    ::mkfifo(f.Path(name).c_str(), 0644);
+    return f.Path(name);
+};
+Place LinkTo(const char* device) {
+    return [device](const TempFolder& f, const std::string& name) {
+        fs::create_symlink(device, f.Path(name));
+        return f.Path(name);
+    };
+}
+// A path that runs through an ordinary file, as if it were a folder.
+const Place kThroughAFile = [](const TempFolder& f, const std::string& name) {
+    f.Write("plain", "x");
+    return f.Path("plain/" + name);
+};
+// Regular files that fail every read, even for root.
+const Place kReadFails = [](const TempFolder&, const std::string&) {
+    return std::string("/proc/self/mem");
+};
+// Regular files that refuse every write, even for root.
+const Place kWriteFails = [](const TempFolder&, const std::string&) {
+    return std::string("/proc/version");
+};
+
+struct PlaceCase {
+    const char* name;
+    Place place;
+};
+
+// What cannot be read as a file, and what cannot be written as one.
+const PlaceCase kUnreadableFiles[] = {
+    {"missing", kMissing},
+    {"a folder", kFolder},
+    {"a FIFO", kFifo},
+    {"/dev/zero", LinkTo("/dev/zero")},
+    {"/dev/full", LinkTo("/dev/full")},
+    {"a path through a file", kThroughAFile},
+    {"a file every read of which fails", kReadFails},
+};
+const PlaceCase kUnwritableFiles[] = {
+    {"a folder", kFolder},
+    {"a FIFO", kFifo},
+    {"/dev/zero", LinkTo("/dev/zero")},
+    {"/dev/full", LinkTo("/dev/full")},
+    {"a path through a file", kThroughAFile},
+    {"a file every write to which fails", kWriteFails},
+};
+
+TEST(BadInput, BankFilesLoadAsFarAsTheyCanBeRead) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        RowNumber rows;
+        RowNumber row;  // a row to look at, and what it holds
+        std::string question, answer, initials;
+    };
+    const std::string replacement = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"invalid code page bytes", "\"\x81 \x81\x7F\",\"\x80\",\"\x81\"\r\n", 1, 1,
+         replacement + " " + replacement + "\x7F", "\xE2\x82\xAC", replacement},
+        {"NUL bytes", std::string("\"a\0b\",\"\0\",\0\r\n", 13), 1, 1, std::string("a\0b", 3),
+         std::string(1, '\0'), std::string(1, '\0')},
+        {"lone CRs", "\"a\",\"b\",\"c\"\r\"d\",\"e\",\"f\"\r", 2, 2, "d", "e", "f"},
+        {"only line ends", "\r\n\r\n\n\r", 2, 2, "", "", ""},
+        {"a 10 MB line", TenMegabyteLine(), 1, 1, std::string(10 << 20, 'x'), "a", "b"},
+        {"an unterminated quote", "\"q\",\"a\r\nmore", 1, 1, "q", "a\r\nmore", ""},
+        {"a quote inside a bare field", "ab\"c,\"x\",\"y\"\r\n", 1, 1, "ab\"c", "x", "y"},
+        {"2,000,000 records", ManyRecords(2000000, 3), 2000000, 2000000, "q2000000", "a",
+         "q2000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = folder.Write(kBankFileName, c.bytes);
+        QuestionBank bank;
+        std::string status;
+        ASSERT_TRUE(LoadData(path, bank, status));
+        EXPECT_EQ(status, LoadedText(c.rows));
+        ASSERT_EQ(bank.QuestionCount(), c.rows);
+        EXPECT_EQ(bank.Questions(c.row), c.question);
+        EXPECT_EQ(bank.Answers(c.row), c.answer);
+        EXPECT_EQ(bank.Initials(c.row), c.initials);
+        EXPECT_EQ(folder.Read(kBankFileName), c.bytes);
+    }
+}
+
+TEST(BadInput, ABankThatIsNoReadableFileIsReportedAndLeftAlone) {
+    for (const PlaceCase& c : kUnreadableFiles) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string path = c.place(folder, kBankFileName);
+        const auto before = Snapshot(folder);
+        QuestionBank bank;
+        std::string status = "unchanged";
+        EXPECT_FALSE(LoadData(path, bank, status));
+        EXPECT_EQ(status, kLoadFailedText);
+        EXPECT_EQ(bank.QuestionCount(), 0u);
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+}
+
+TEST(BadInput, ImportListsAppendWholeRecordsOrNothing) {
+    struct Case {
+        const char* name;
+        std::string list;
+        bool ok;
+        std::string appended;  // code page 936 bytes the bank gains
+    };
+    const Case cases[] = {
+        {"invalid code page bytes", "\"\x81 \",\"\x81\x7F\x80\"\r\n", true,
+         "\"? \",\"?\x7F\x80\",\r\n"},
+        {"NUL bytes", std::string("\"a\0\",\0\r\n", 8), true,
+         std::string("\"a\0\",\"\0\",\"a\"\r\n", 14)},
+        {"lone CRs", "\"a\",\"b\"\r\"c\",\"d\"\r", true,
+         "\"a\",\"b\",\"a\"\r\n\"c\",\"d\",\"c\"\r\n"},
+        {"only line ends", "\r\n\r\n\n\r", true, ",,\r\n,,\r\n"},
+        {"a 10 MB line", "\"" + std::string(10 << 20, 'x') + "\",\"a\"\r\n", true,
+         "\"" + std::string(10 << 20, 'x') + "\",\"a\",\"" + std::string(10 << 20, 'x') + "\"\r\n"},
+        {"an unterminated quote", "\"q\",\"a\r\nmore", true, "\"q\",\"a\r\nmore\",\"q\"\r\n"},
+        {"a quote inside a bare field", "ab\"c,\"x\"\r\n", true, "\"ab\"c\",\"x\",\"abc\"\r\n"},
+        {"a record cut short", "\"q\",\"a\"\r\n\"only a question\"\r\n", false, ""},
+        {"2,000,000 records", ManyRecords(2000000, 2), true, ManyRecords(2000000, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string bank = folder.Write(kBankFileName, kOldBank);
+        const std::string list = folder.Write("list.txt", c.list);
+        EXPECT_EQ(ImportQuestions(list, bank).ok, c.ok);
+        EXPECT_EQ(folder.Read(kBankFileName), kOldBank + c.appended);
+        EXPECT_EQ(folder.Read("list.txt"), c.list);
+        EXPECT_FALSE(fs::exists(AppendNotePath(bank)));
+    }
+}
+
+TEST(BadInput, ImportFromOrIntoWhatIsNoFileChangesNothing) {
+    const auto check = [](const char* name, const std::string& list, const std::string& bank,
+                          const TempFolder& folder,
+                          const std::map<std::string, std::string>& before) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(ImportQuestions(list, bank).ok);
+        EXPECT_EQ(Snapshot(folder), before);
+    };
+    for (const PlaceCase& c : kUnreadableFiles) {
+        TempFolder folder;
+        const std::string bank = folder.Write(kBankFileName, kOldBank);
+        const std::string list = c.place(folder, "list.txt");
+        check(c.name, list, bank, folder, Snapshot(folder));
+    }
+    for (const PlaceCase& c : kUnwritableFiles) {
+        TempFolder folder;
+        const std::string list = folder.Write("list.txt", "\"q\",\"a\"\r\n");
+        const std::string bank = c.place(folder, kBankFileName);
+        check(c.name, list, bank, folder, Snapshot(folder));
+    }
+}
+
+// Lets regular files grow no further than limit bytes, as a full disk does: a write past it
+// fails (EFBIG) instead of raising SIGXFSZ. Works for root too.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = old_;
+        full.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_ = SIG_DFL;
+};
+
+TEST(BadInput, AFullDiskIsReportedAndChangesNothing) {
+    TempFolder folder;
+    const std::string bank = folder.Write(kBankFileName, kOldBank);
+    const std::string ini = folder.Path(kSettingsFileName);
+    ASSERT_TRUE(SaveSettings(Settings(), ini));
+    const std::string list = folder.Write("list.txt", ManyRecords(100000, 2));
+    const auto before = Snapshot(folder);
+    // Room for part of what is written, so each write is cut short part way, as on a real disk.
+    {
+        FullDisk full(1 << 20);
+        EXPECT_FALSE(ImportQuestions(list, bank).ok);
+    }
+    EXPECT_EQ(Snapshot(folder), before);
+    {
+        FullDisk full(256);
+        EXPECT_FALSE(AppendRecord(bank, std::string(1000, 'q'), "a", "q"));
+    }
+    EXPECT_EQ(Snapshot(folder), before);
+    {
+        FullDisk full(4);
+        EXPECT_FALSE(SaveSettings(Make(2, 4, 16, 8, 1, 1), ini));
+    }
+    EXPECT_EQ(Snapshot(folder), before);
+    EXPECT_EQ(LoadSettings(ini), Settings());
+}
+
+TEST(BadInput, FilesWithoutPermissionAreReportedAndLeftAlone) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root ignores permission bits; /proc files stand in for them above";
+    }
+    TempFolder folder;
+    const std::string bank = folder.Write(kBankFileName, kOldBank);
+    const std::string list = folder.Write("list.txt", "\"q\",\"a\"\r\n");
+    const std::string ini = folder.Write(kSettingsFileName, "2,4,16,8,1,1\r\n");
+    const auto before = Snapshot(folder);
+
+    ::chmod(list.c_str(), 0);
+    EXPECT_FALSE(ImportQuestions(list, bank).ok);
+    ::chmod(list.c_str(), 0644);
+    ::chmod(bank.c_str(), 0444);
+    EXPECT_FALSE(ImportQuestions(list, bank).ok);
+    EXPECT_FALSE(AppendRecord(bank, "问", "答", "w"));
+    ::chmod(bank.c_str(), 0);
+    QuestionBank loaded;
+    std::string status;
+    EXPECT_FALSE(LoadData(bank, loaded, status));
+    EXPECT_EQ(status, kLoadFailedText);
+    ::chmod(bank.c_str(), 0644);
+    ::chmod(folder.Path("").c_str(), 0555);
+    EXPECT_FALSE(SaveSettings(Settings(), ini));
+    ::chmod(folder.Path("").c_str(), 0755);
+    EXPECT_EQ(Snapshot(folder), before);
+}
+
+TEST(BadInput, SettingsFilesFallBackToDefaultsFieldByField) {
+    struct Case {
+        const char* name;
+        std::string content;
+        Settings expected;
+    };
+    const Case cases[] = {
+        {"empty", "", Settings()},
+        {"short", "2,4", Make(2, 4, 10, 10, 0, 0)},
+        {"text", "快速,\"slow\",x1,1x,,yes\r\n", Settings()},
+        {"negative numbers", "-2,-4,-16,-8,-1,-0\r\n", Make(3, 7, 10, 10, 0, 0)},
+        {"huge numbers", "4294967298,2147483652,1e9,4294967304,1,0\r\n", Make(3, 7, 10, 10, 1, 0)},
+        {"only line ends", "\r\n\n\r", Settings()},
+        {"NUL and invalid bytes", std::string("\0,\xFF\xFE,\x81,8\0,1,1", 13),
+         Make(3, 7, 10, 10, 1, 1)},
+        {"a 10 MB line", TenMegabyteLine(), Settings()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string ini = folder.Write(kSettingsFileName, c.content);
+        EXPECT_EQ(LoadSettings(ini), c.expected);
+        EXPECT_EQ(folder.Read(kSettingsFileName), c.content);
+    }
+    for (const PlaceCase& c : kUnreadableFiles) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string ini = c.place(folder, kSettingsFileName);
+        const auto before = Snapshot(folder);
+        EXPECT_EQ(LoadSettings(ini), Settings());
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+}
+
+TEST(BadInput, SettingsThatCannotBeSavedLeaveTheOldFile) {
+    const Place kFolderWithFile = [](const TempFolder& f, const std::string& name) {
+        fs::create_directory(f.Path(name));
+        f.Write(name + "/inside", "kept");
+        return f.Path(name);
+    };
+    const PlaceCase cases[] = {
+        {"a folder of that name", kFolderWithFile},
+        {"a path through a file", kThroughAFile},
+        {"a folder that takes no new files",
+         [](const TempFolder&, const std::string& name) { return "/proc/self/" + name; }},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string ini = c.place(folder, kSettingsFileName);
+        const auto before = Snapshot(folder);
+        EXPECT_FALSE(SaveSettings(Make(2, 4, 16, 8, 1, 1), ini));
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+}
+
+// Queries through the dispatch the query box runs, on a bank as a file would give it.
+TEST(BadInput, OddQueriesFindWhatTheyShouldWithoutHanging) {
+    QuestionBank bank;
+    bank.AppendRow("中国最长的河流是哪条？", "长江", "zgzcdhlsnt");
+    bank.AppendRow("abcdefghijk", "字母", "abcdefghijk");
+    bank.AppendRow("三个   空格", "空格", "sgkg");
+    bank.AppendRow("地图上的NPC", "主城", "dtsdNPC");
+    const BankIndex index(bank);
+
+    std::string manyKeywords;
+    for (int i = 0; i < 25000; ++i) manyKeywords += i == 0 ? "a" : " a";
+    std::string chinese;
+    for (int i = 0; i < 50000; ++i) chinese += "中";
+    struct Case {
+        const char* name;
+        bool pinyin;
+        bool multiple;
+        std::string query;
+        std::vector<RowNumber> rows;
+        int lastQueryLen;
+        std::vector<RowNumber> shownBefore;  // what the lists showed before the change
+    };
+    const Case cases[] = {
+        {"a character code page 936 lacks", false, false, "中国\u0E01", {}, 3, {}},
+        {"a character code page 936 lacks, initials", true, false, "zgzcdh\u0E01", {}, 7, {}},
+        {"Korean", false, false, "한국어", {}, 3, {}},
+        {"emoji count two units each", false, false, "\U0001F600\U0001F600", {}, 4, {}},
+        {"emoji after a match", false, false, "NPC\U0001F600", {}, 5, {}},
+        {"emoji in initials", true, false, "\U0001F600\U0001F600\U0001F600\U0001F600", {}, 8, {}},
+        {"50,000 pasted characters", false, false, chinese, {}, 50000, {}},
+        {"50,000 characters, 25,000 keywords", false, true, manyKeywords, {2}, 0, {}},
+        {"eleven keywords: the eleventh is ignored",
+         false,
+         true,
+         "a b c d e f g h i j z",
+         {2},
+         0,
+         {}},
+        {"ten keywords all count", false, true, "a b c d e f g h i z", {}, 0, {}},
+        {"only spaces", false, false, "   ", {3}, 3, {}},
+        {"only spaces, initials: stripped to nothing", true, false, "       ", {1, 2, 3, 4}, 7, {}},
+        {"only spaces, multiple keywords: the lists stay", false, true, "    ", {1, 4}, 0, {1, 4}},
+        {"one space: too short, the lists empty", false, false, " ", {}, 0, {1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchState state;
+        state.PinyinMode = c.pinyin;
+        state.MultipleKeywords = c.multiple;
+        state.lists = {c.shownBefore, c.shownBefore, c.shownBefore};
+        state.queryBox = c.query;
+        SearchDispatch(index, state);
+        EXPECT_EQ(state.lists.List1, c.rows);
+        EXPECT_EQ(state.lists.List2, c.rows);
+        EXPECT_EQ(state.LastQueryLen, c.lastQueryLen);
+    }
+}
+
+}  // namespace
+}  // namespace vorn

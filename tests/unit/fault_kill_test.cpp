@@ -1,0 +1,224 @@
+// Nothing is lost when the process is killed mid-write: vorn-fault-helper imports, appends and
+// saves settings in a loop, and is killed with SIGKILL at random moments, many times over. After
+// every kill the bank must load as whole records only (every earlier byte kept, every import
+// all there or not at all) and vorn.ini must be either the old or the new content.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bank/file_io.h"
+#include "bank/question_bank.h"
+#include "bank/record_file.h"
+#include "fault_workload.h"
+#include "initials/initials.h"
+#include "temp_folder.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempFolder;
+using namespace testing::fault;
+
+const std::string kFirstBank =
+    FormatRecord({FieldValue::MakeText("旧题一"), FieldValue::MakeText("旧答一"),
+                  FieldValue::MakeText("jty")}) +
+    FormatRecord(
+        {FieldValue::MakeText("旧题二"), FieldValue::MakeEmpty(), FieldValue::MakeText("jte")});
+constexpr RowNumber kFirstRows = 2;
+// Past this size the bank starts over, so loading it after each kill stays quick.
+constexpr std::size_t kBankLimit = 8 << 20;
+
+bool IsRecord(const QuestionBank& bank, RowNumber row, const Record& record) {
+    return bank.Questions(row) == record.question && bank.Answers(row) == record.answer &&
+           bank.Initials(row) == TextToInitials(record.question);
+}
+
+// Explains what is wrong with the bank's rows, or gives the empty text when every row after the
+// first ones is an appended record or one whole import list.
+std::string WholeRecordsProblem(const QuestionBank& bank) {
+    if (bank.QuestionCount() < kFirstRows || bank.Questions(1) != "旧题一" ||
+        bank.Questions(2) != "旧题二") {
+        return "the first records are gone";
+    }
+    for (RowNumber row = kFirstRows + 1; row <= bank.QuestionCount();) {
+        const std::string question(bank.Questions(row));
+        if (IsAppendedQuestion(question)) {
+            const long n = std::stol(question.substr(std::string("追加题").size()));
+            if (!IsRecord(bank, row, AppendedRecord(n))) return "damaged record at " + question;
+            ++row;
+            continue;
+        }
+        int list = 0;
+        while (list < kListCount && question != ImportList(list).front().question) ++list;
+        if (list == kListCount) return "row " + std::to_string(row) + " is no known record";
+        for (const Record& record : ImportList(list)) {
+            if (row > bank.QuestionCount()) {
+                return "import of list " + std::to_string(list) + " cut short";
+            }
+            if (!IsRecord(bank, row, record)) return "import damaged at row " + std::to_string(row);
+            ++row;
+        }
+    }
+    return {};
+}
+
+// The record SaveSettings writes, spelled out.
+std::string Line(const Settings& s) {
+    std::string line;
+    for (const int value : {s.KeywordMinLen, s.PinyinMinLen, s.QuestionFontSize, s.AnswerFontSize,
+                            s.EnterClears, s.AnswerLeft}) {
+        line += (line.empty() ? "" : ",") + std::to_string(value);
+    }
+    return line + "\r\n";
+}
+
+class FaultedFolder {
+public:
+    FaultedFolder() {
+        folder_.Write(kBankFileName, kFirstBank);
+        SaveSettings(Settings(), folder_.Path(kSettingsFileName));
+        for (int k = 0; k < kListCount; ++k) folder_.Write(ImportListName(k), ImportListFile(k));
+        allowedSettings_.push_back(Settings());
+        for (const Settings& s : SettingsVariants()) allowedSettings_.push_back(s);
+        lastWhole_ = kFirstBank;
+    }
+
+    // Starts the helper, waits until it runs, lets it work for delay, then kills it.
+    void RunAndKill(const char* mode, std::chrono::microseconds delay) {
+        int ready[2];
+        ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        const std::string folder = folder_.Path("");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(ready[1], STDOUT_FILENO);
+            ::execl(VORN_FAULT_HELPER, VORN_FAULT_HELPER, folder.c_str(), mode, nullptr);
+            ::_exit(127);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        const ssize_t got = ::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        const timespec pause{0, static_cast<long>(delay.count()) * 1000};
+        ::nanosleep(&pause, nullptr);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        ASSERT_EQ(got, 1) << "the helper did not start";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the helper stopped by itself: an operation failed, or a sanitizer report";
+    }
+
+    void CheckBank() {
+        QuestionBank bank;
+        std::string status;
+        ASSERT_TRUE(LoadData(folder_.Path(kBankFileName), bank, status));
+        const std::string problem = WholeRecordsProblem(bank);
+        ASSERT_EQ(problem, "");
+        const std::string bytes = folder_.Read(kBankFileName);
+        ASSERT_EQ(bytes.compare(0, lastWhole_.size(), lastWhole_), 0) << "earlier bytes changed";
+        // Only an append that was cut short, and left its note, may leave an unfinished line;
+        // the next append takes it away again.
+        if (IsRegularFile(AppendNotePath(folder_.Path(kBankFileName)))) {
+            ++interrupted_;
+        } else {
+            ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+            lastWhole_ = bytes;
+        }
+        if (bytes.size() > kBankLimit) {
+            folder_.Write(kBankFileName, kFirstBank);
+            std::filesystem::remove(AppendNotePath(folder_.Path(kBankFileName)));
+            lastWhole_ = kFirstBank;
+        }
+    }
+
+    // vorn.ini holds one of the saved records, whole, and loads as it; a temporary file left
+    // beside it by a kill is never read.
+    void CheckSettings() {
+        const std::string bytes = folder_.Read(kSettingsFileName);
+        const auto saved = std::find_if(allowedSettings_.begin(), allowedSettings_.end(),
+                                        [&bytes](const Settings& s) { return Line(s) == bytes; });
+        ASSERT_NE(saved, allowedSettings_.end())
+            << "vorn.ini is neither the old nor the new content: [" << bytes << "]";
+        EXPECT_TRUE(LoadSettings(folder_.Path(kSettingsFileName)) == *saved);
+    }
+
+    // Files other than the ones the test wrote; leftover temporary settings files are counted.
+    std::vector<std::string> StrayFiles(int& settingsTemporaries) const {
+        std::vector<std::string> stray;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path(""))) {
+            const std::string name = entry.path().filename().string();
+            const bool known = name == kBankFileName || name == kSettingsFileName ||
+                               name.rfind("list_", 0) == 0 ||
+                               entry.path().string() == AppendNotePath(folder_.Path(kBankFileName));
+            if (name.rfind(std::string(kSettingsFileName) + ".", 0) == 0 &&
+                name.size() == std::string(kSettingsFileName).size() + 7) {
+                ++settingsTemporaries;
+            } else if (!known) {
+                stray.push_back(name);
+            }
+        }
+        return stray;
+    }
+
+    const TempFolder& folder() const { return folder_; }
+    // How many kills stopped an append part way (its note was still there).
+    int interrupted() const { return interrupted_; }
+
+private:
+    TempFolder folder_;
+    std::vector<Settings> allowedSettings_;
+    std::string lastWhole_;
+    int interrupted_ = 0;
+};
+
+struct FaultCase {
+    const char* mode;
+    int kills;
+    int maxDelayMs;
+};
+
+TEST(FaultKill, KilledWritesLeaveWholeFiles) {
+    const FaultCase cases[] = {{"import", 80, 60}, {"append", 40, 20}, {"settings", 40, 20}};
+    std::mt19937 random(20240612);
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        FaultedFolder folder;
+        std::uniform_int_distribution<int> delay(0, c.maxDelayMs * 1000);
+        for (int kill = 0; kill < c.kills; ++kill) {
+            SCOPED_TRACE("kill " + std::to_string(kill));
+            ASSERT_NO_FATAL_FAILURE(
+                folder.RunAndKill(c.mode, std::chrono::microseconds(delay(random))));
+            ASSERT_NO_FATAL_FAILURE(folder.CheckBank());
+            ASSERT_NO_FATAL_FAILURE(folder.CheckSettings());
+        }
+        // The next append finishes what a killed one left: a whole file and no note.
+        const Record last = AppendedRecord(0);
+        const std::string bank = folder.folder().Path(kBankFileName);
+        ASSERT_TRUE(AppendRecord(bank, last.question, last.answer, TextToInitials(last.question)));
+        EXPECT_FALSE(IsRegularFile(AppendNotePath(bank)));
+        ASSERT_NO_FATAL_FAILURE(folder.CheckBank());
+
+        int settingsTemporaries = 0;
+        EXPECT_EQ(folder.StrayFiles(settingsTemporaries), std::vector<std::string>{});
+        std::printf(
+            "%s: %d kills, %d appends in progress when killed, %d temporary settings files left\n",
+            c.mode, c.kills, folder.interrupted(), settingsTemporaries);
+    }
+}
+
+}  // namespace
+}  // namespace vorn
