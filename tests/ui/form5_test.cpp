@@ -206,6 +206,18 @@ private slots:
         const auto* folders = static_cast<QFileSystemModel*>(tree->model());
         auto* files = import.Find<QListView>("File1");
         const auto* listed = static_cast<QFileSystemModel*>(files->model());
+        // The folder model reads folders in the background; picking one it has not listed yet
+        // races that reading, as no player's click can. Wait until the folder is listed.
+        const QModelIndex parent = folders->index(QFileInfo(drive.path()).absolutePath());
+        const QString name = QFileInfo(drive.path()).fileName();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (int row = 0; row < folders->rowCount(parent); ++row) {
+                    if (folders->index(row, 0, parent).data().toString() == name) return true;
+                }
+                return false;
+            }(),
+            20000);
         // The folder stands for a volume mounted there, so the test needs no second drive.
         drives->addItem(drive.path());
         drives->setCurrentIndex(drives->count() - 1);
