@@ -9,14 +9,6 @@
 #include "bank/record_file.h"
 #include "bank_generator.h"
 
-namespace {
-
-vorn::FieldValue BankField(const std::string& text) {
-    return text.empty() ? vorn::FieldValue::MakeEmpty() : vorn::FieldValue::MakeText(text);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     std::size_t records = 0;
     const std::string count = argc == 3 ? argv[1] : "";
@@ -33,8 +25,9 @@ int main(int argc, char** argv) {
     constexpr std::size_t kChunkBytes = 1 << 20;
     for (std::size_t i = 0; i < records && file; ++i) {
         generator.Next(record);
-        chunk += vorn::FormatRecord(
-            {BankField(record.question), BankField(record.answer), BankField(record.initials)});
+        chunk += vorn::FormatRecord({vorn::FieldValue::FromText(record.question),
+                                     vorn::FieldValue::FromText(record.answer),
+                                     vorn::FieldValue::FromText(record.initials)});
         if (chunk.size() >= kChunkBytes || i + 1 == records) {
             file.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
             chunk.clear();

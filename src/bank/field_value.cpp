@@ -6,6 +6,10 @@ FieldValue FieldValue::MakeText(std::string text) { return {Kind::Text, std::mov
 
 FieldValue FieldValue::MakeEmpty() { return {}; }
 
+FieldValue FieldValue::FromText(std::string_view text) {
+    return text.empty() ? MakeEmpty() : MakeText(std::string(text));
+}
+
 FieldValue FieldValue::FromBare(std::string_view bare) {
     if (bare.empty()) return MakeEmpty();
     std::string plain;

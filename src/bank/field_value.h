@@ -15,6 +15,8 @@ struct FieldValue {
 
     static FieldValue MakeText(std::string text);
     static FieldValue MakeEmpty();
+    // A bank field: empty text is written as nothing, any other text quoted.
+    static FieldValue FromText(std::string_view text);
     // The field for a bare (unquoted) entry: a number when it is one, empty, or text.
     static FieldValue FromBare(std::string_view bare);
 

@@ -27,8 +27,7 @@ ImportOutcome ImportQuestions(const std::string& importPath, const std::string& 
     while (!reader.AtEnd()) {
         if (!reader.ReadFields(2, fields)) return outcome;
         const std::string initials = TextToInitials(fields[0].text);
-        fields.push_back(initials.empty() ? FieldValue::MakeEmpty()
-                                          : FieldValue::MakeText(initials));
+        fields.push_back(FieldValue::FromText(initials));
         records.append(FormatRecord(fields));
         ++count;
     }

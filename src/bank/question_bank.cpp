@@ -72,10 +72,9 @@ bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusTe
 
 bool AppendRecord(const std::string& path, std::string_view question, std::string_view answer,
                   std::string_view initials) {
-    const auto field = [](std::string_view text) {
-        return text.empty() ? FieldValue::MakeEmpty() : FieldValue::MakeText(std::string(text));
-    };
-    return AppendRecordsToFile(path, FormatRecord({field(question), field(answer), field(initials)}));
+    return AppendRecordsToFile(path, FormatRecord({FieldValue::FromText(question),
+                                                   FieldValue::FromText(answer),
+                                                   FieldValue::FromText(initials)}));
 }
 
 }  // namespace vorn
