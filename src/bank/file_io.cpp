@@ -141,6 +141,13 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool ReadWholeFile(const std::string& path, HugeArray<char>& bytes) {
     bytes.clear();
     // O_NONBLOCK keeps a FIFO from blocking the open; such files are refused below anyway.

@@ -34,4 +34,7 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 bool IsRegularFile(const std::string& path);
 
+// True when both paths name one existing file, by whatever names or links.
+bool IsSameFile(const std::string& a, const std::string& b);
+
 }  // namespace vorn

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "bank/file_io.h"
-#include "bank/record_file.h"
 #include "platform/codepage.h"
 
 namespace vorn {
@@ -14,7 +13,6 @@ void QuestionBank::AppendRow(std::string_view question, std::string_view answer,
     answers_.Append(answer);
     initials_.Append(initials);
 }
-
 
 void QuestionBank::Reserve(std::size_t bytes, std::size_t rows) {
     questions_.Reserve(bytes, rows);
@@ -30,8 +28,9 @@ std::string LoadedText(RowNumber count) {
 namespace {
 
 // Appends one field of the record being loaded to its column, as the text it is shown as. A
-// quoted field, by far the most common, is decoded straight into the column.
-void AppendField(RecordReader& reader, bool& more, TextColumn& column) {
+// quoted field, by far the most common, is decoded straight into the column. shape learns how
+// the field was written.
+void AppendField(RecordReader& reader, bool& more, TextColumn& column, RecordLayout::Field& shape) {
     RecordReader::RawField raw;
     if (!more || !reader.ReadRawField(raw)) {
         // A record cut short still counts, with empty text for the fields never read.
@@ -39,13 +38,32 @@ void AppendField(RecordReader& reader, bool& more, TextColumn& column) {
         column.Append({});
         return;
     }
+    shape = {true, raw.quoted, raw.closed, raw.dropped, raw.end};
     if (raw.quoted) {
-        column.AppendFilled(MaxDecodedSize(raw.bytes.size()), [&raw](char* out) {
-            return DecodeCp936Into(raw.bytes, out);
-        });
+        column.AppendFilled(MaxDecodedSize(raw.bytes.size()),
+                            [&raw](char* out) { return DecodeCp936Into(raw.bytes, out); });
         return;
     }
     column.Append(FieldValue::FromBare(DecodeCp936(raw.bytes)).text);
+}
+
+// The loader's one loop over a bank file's bytes; layouts, when given, gets one entry per row.
+void FillBank(std::string_view bytes, QuestionBank& bank, std::vector<RecordLayout>* layouts) {
+    bank.Fill([&](TextColumn& questions, TextColumn& answers, TextColumn& initials) {
+        RecordReader reader(bytes);
+        while (!reader.AtEnd()) {
+            bool more = true;
+            RecordLayout layout;
+            layout.begin = reader.Position();
+            AppendField(reader, more, questions, layout.fields[0]);
+            AppendField(reader, more, answers, layout.fields[1]);
+            AppendField(reader, more, initials, layout.fields[2]);
+            if (layouts != nullptr) {
+                layout.end = reader.Position();
+                layouts->push_back(layout);
+            }
+        }
+    });
 }
 
 }  // namespace
@@ -57,24 +75,26 @@ bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusTe
         statusText = kLoadFailedText;
         return false;
     }
-    bank.Fill([&bytes](TextColumn& questions, TextColumn& answers, TextColumn& initials) {
-        RecordReader reader({bytes.data(), bytes.size()});
-        while (!reader.AtEnd()) {
-            bool more = true;
-            AppendField(reader, more, questions);
-            AppendField(reader, more, answers);
-            AppendField(reader, more, initials);
-        }
-    });
+    FillBank({bytes.data(), bytes.size()}, bank, nullptr);
     statusText = LoadedText(bank.QuestionCount());
+    return true;
+}
+
+bool LoadBankFile(const std::string& path, LoadedBankFile& file) {
+    file.bank = QuestionBank();
+    file.layouts.clear();
+    if (!ReadAppendedFile(path, file.bytes)) return false;
+    // A written record takes about 70 bytes; reserving once spares regrowing a large vector.
+    file.layouts.reserve(file.bytes.size() / 64 + 1);
+    FillBank({file.bytes.data(), file.bytes.size()}, file.bank, &file.layouts);
     return true;
 }
 
 bool AppendRecord(const std::string& path, std::string_view question, std::string_view answer,
                   std::string_view initials) {
-    return AppendRecordsToFile(path, FormatRecord({FieldValue::FromText(question),
-                                                   FieldValue::FromText(answer),
-                                                   FieldValue::FromText(initials)}));
+    return AppendRecordsToFile(
+        path, FormatRecord({FieldValue::FromText(question), FieldValue::FromText(answer),
+                            FieldValue::FromText(initials)}));
 }
 
 }  // namespace vorn

@@ -2,9 +2,13 @@
 // from 1, loaded once from vorn.dat and never changed afterwards.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "bank/huge_array.h"
+#include "bank/record_file.h"
 #include "bank/text_column.h"
 
 namespace vorn {
@@ -46,6 +50,32 @@ std::string LoadedText(RowNumber count);
 // Fills bank from the bank file at path and sets statusText to the outcome. False (with an
 // empty bank) when the file cannot be opened. Unreadable records are kept as far as read.
 bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusText);
+
+// Where one loaded record stands in its file and how its three fields were written. A field
+// never read (the file ended first) is marked unread.
+struct RecordLayout {
+    struct Field {
+        bool read = false;
+        bool quoted = false;
+        bool closed = true;
+        bool dropped = false;
+        RecordReader::FieldEnd end = RecordReader::FieldEnd::FileEnd;
+    };
+    std::size_t begin = 0;  // the record's first byte
+    std::size_t end = 0;    // just past the separator that ended it
+    std::array<Field, 3> fields;
+};
+
+// A bank file loaded exactly as LoadData loads it, with its bytes and the layout of every row
+// (layouts[i - 1] belongs to row i), for the tools that check and merge banks.
+struct LoadedBankFile {
+    HugeArray<char> bytes;
+    QuestionBank bank;
+    std::vector<RecordLayout> layouts;
+};
+
+// False when the file cannot be opened, as for LoadData.
+bool LoadBankFile(const std::string& path, LoadedBankFile& file);
 
 // Appends one record to the bank file at path. False when the file cannot be written.
 bool AppendRecord(const std::string& path, std::string_view question, std::string_view answer,

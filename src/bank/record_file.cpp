@@ -32,15 +32,17 @@ std::string FormatRecord(const std::vector<FieldValue>& fields) {
     return bytes;
 }
 
-void RecordReader::SkipPastSeparator() {
+RecordReader::FieldEnd RecordReader::SkipPastSeparator(bool& dropped) {
     while (pos_ < bytes_.size()) {
         const char c = bytes_[pos_++];
-        if (c == ',') return;
+        if (c == ',') return FieldEnd::Comma;
         if (IsLineEnd(c)) {
             if (c == '\r' && pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-            return;
+            return FieldEnd::LineEnd;
         }
+        if (c != ' ') dropped = true;
     }
+    return FieldEnd::FileEnd;
 }
 
 bool RecordReader::ReadRawField(RawField& field) {
@@ -52,10 +54,11 @@ bool RecordReader::ReadRawField(RawField& field) {
         const std::size_t start = pos_ + 1;
         std::size_t close = bytes_.find('"', start);
         if (close == std::string_view::npos) close = bytes_.size();
-        field = {bytes_.substr(start, close - start), true};
+        field = {bytes_.substr(start, close - start), true, close < bytes_.size(), false,
+                 FieldEnd::FileEnd};
         pos_ = close;
         if (pos_ < bytes_.size()) ++pos_;
-        SkipPastSeparator();
+        field.end = SkipPastSeparator(field.dropped);
         return true;
     }
 
@@ -63,8 +66,8 @@ bool RecordReader::ReadRawField(RawField& field) {
     while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !IsLineEnd(bytes_[pos_])) ++pos_;
     std::size_t end = pos_;
     while (end > start && bytes_[end - 1] == ' ') --end;
-    SkipPastSeparator();
     field = {bytes_.substr(start, end - start), false};
+    field.end = SkipPastSeparator(field.dropped);
     return true;
 }
 

@@ -23,11 +23,19 @@ public:
 
     bool AtEnd() const { return pos_ >= bytes_.size(); }
 
+    // What ended a field: a comma, a line end, or the end of the file.
+    enum class FieldEnd : unsigned char { Comma, LineEnd, FileEnd };
+
     // One field as it stands in the file: the code page 936 bytes of a quoted field's text, or
-    // of a bare field with its surrounding spaces removed.
+    // of a bare field with its surrounding spaces removed. How it was written is kept for the
+    // tools that check banks: a quote never closed, or other bytes between the closing quote and
+    // the separator (the reader drops them), show a text cut at a quote.
     struct RawField {
         std::string_view bytes;
         bool quoted = false;
+        bool closed = true;
+        bool dropped = false;
+        FieldEnd end = FieldEnd::FileEnd;
     };
 
     // False when no data remains: reading past the end of the file.
@@ -38,8 +46,13 @@ public:
     // are empty and false is returned.
     bool ReadFields(std::size_t n, std::vector<FieldValue>& fields);
 
+    // Where the next field starts.
+    std::size_t Position() const { return pos_; }
+
 private:
-    void SkipPastSeparator();
+    // Consumes up to and including the next comma or line end; dropped tells whether anything
+    // but spaces came before it.
+    FieldEnd SkipPastSeparator(bool& dropped);
 
     std::string_view bytes_;
     std::size_t pos_ = 0;

@@ -1,4 +1,4 @@
-// The bank subcommands of vorn-cli: initials, load, dump and import.
+// The bank subcommands of vorn-cli: initials, load, dump and import, and the usage text.
 #include <istream>
 #include <ostream>
 
@@ -6,6 +6,7 @@
 #include "bank/question_bank.h"
 #include "cli_args.h"
 #include "commands.h"
+#include "file_errors.h"
 #include "initials/initials.h"
 #include "json_writer.h"
 #include "search/bank_index.h"
@@ -16,13 +17,28 @@ int PrintUsage(std::ostream& err) {
     err << "usage:\n"
            "  vorn-cli initials [TEXT...]          initials of each TEXT, or of each input line\n"
            "  vorn-cli load [--bank PATH]          load the bank and print its status\n"
-           "  vorn-cli dump [--bank PATH] --json   print every loaded row as JSON\n"
+           "  vorn-cli dump [--bank PATH] [--json] print every loaded row: row, question, answer,\n"
+           "                                       initials, tab-separated, or as JSON\n"
            "  vorn-cli import FILE [--bank PATH] [--utf8]\n"
            "                                       append a question list to the bank\n"
            "  vorn-cli search [--bank PATH] [--initials] [--multi] [--keyword-min N]\n"
            "                  [--pinyin-min N] [--json] TEXT...\n"
            "                                       type each TEXT into the query box in turn\n"
-           "The bank defaults to vorn.dat in the current folder.\n";
+           "  vorn-cli lint [--bank PATH] [--json] report duplicates, conflicts, stale initials,\n"
+           "                                       empty fields, cut records, lost characters and\n"
+           "                                       a missing last line end; exit 1 when any\n"
+           "  vorn-cli merge --output FILE [--fix-initials] [--in-place] BANK...\n"
+           "                                       one bank from several: the first of each\n"
+           "                                       duplicate kept, every conflict kept and shown;\n"
+           "                                       --in-place may replace an input, kept as "
+           "FILE.bak\n"
+           "  vorn-cli stats [--bank PATH] [--json]\n"
+           "                                       records, duplicates, conflicts, question\n"
+           "                                       lengths, share of stale initials\n"
+           "  vorn-cli help COMMAND | --help | --version\n"
+           "The bank defaults to vorn.dat in the current folder. Exit status: 0 success, 1 "
+           "failure\n"
+           "(or findings, for lint), 2 wrong usage. Text in and out is UTF-8.\n";
     return 2;
 }
 
@@ -49,22 +65,52 @@ int RunLoadCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
     }
     QuestionBank bank;
     std::string status;
-    const bool loaded = LoadData(BankPathOption(parsed), bank, status);
+    const std::string path = BankPathOption(parsed);
+    const bool loaded = LoadData(path, bank, status);
     // The window builds the search index as part of loading; so does this, to time it whole.
     const BankIndex index(bank);
     out << status << '\n';
-    return loaded ? 0 : 1;
+    return loaded ? 0 : ReportUnreadable("load", path, err);
 }
 
-int RunDumpCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
-    ParsedArguments parsed;
-    if (!ParseArguments(args, {"--bank"}, {"--json"}, parsed) || !parsed.positional.empty() ||
-        parsed.flags.count("--json") == 0) {
-        return PrintUsage(err);
+namespace {
+
+// One dump line's field: a tab, line break or backslash in the text is written as \t, \r, \n or
+// \\, so that every row stays one line of four tab-separated fields.
+void WriteDumpField(std::ostream& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '\t':
+                out << "\\t";
+                break;
+            case '\r':
+                out << "\\r";
+                break;
+            case '\n':
+                out << "\\n";
+                break;
+            case '\\':
+                out << "\\\\";
+                break;
+            default:
+                out << c;
+        }
     }
-    QuestionBank bank;
-    std::string status;
-    const bool loaded = LoadData(BankPathOption(parsed), bank, status);
+}
+
+void DumpAsLines(const QuestionBank& bank, std::ostream& out) {
+    for (RowNumber i = 1; i <= bank.QuestionCount(); ++i) {
+        out << i << '\t';
+        WriteDumpField(out, bank.Questions(i));
+        out << '\t';
+        WriteDumpField(out, bank.Answers(i));
+        out << '\t';
+        WriteDumpField(out, bank.Initials(i));
+        out << '\n';
+    }
+}
+
+void DumpAsJson(const QuestionBank& bank, const std::string& status, std::ostream& out) {
     const std::size_t count = bank.QuestionCount();
     const auto column = [&](auto row) {
         return [&bank, row](std::size_t i) { return (bank.*row)(static_cast<RowNumber>(i + 1)); };
@@ -78,7 +124,26 @@ int RunDumpCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
     out << ", \"initials\": ";
     WriteJsonStringArray(out, count, column(&QuestionBank::Initials));
     out << "}\n";
-    return loaded ? 0 : 1;
+}
+
+}  // namespace
+
+int RunDumpCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    ParsedArguments parsed;
+    if (!ParseArguments(args, {"--bank"}, {"--json"}, parsed) || !parsed.positional.empty()) {
+        return PrintUsage(err);
+    }
+    const std::string path = BankPathOption(parsed);
+    QuestionBank bank;
+    std::string status;
+    const bool loaded = LoadData(path, bank, status);
+    if (parsed.flags.count("--json") != 0) {
+        // The JSON keeps the status text, the failure's too, as the window would show it.
+        DumpAsJson(bank, status, out);
+    } else if (loaded) {
+        DumpAsLines(bank, out);
+    }
+    return loaded ? 0 : ReportUnreadable("dump", path, err);
 }
 
 int RunImportCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -88,7 +153,8 @@ int RunImportCommand(const Arguments& args, std::ostream& out, std::ostream& err
     }
     const auto encoding = parsed.flags.count("--utf8") != 0 ? ImportSourceEncoding::Utf8
                                                             : ImportSourceEncoding::Cp936;
-    const ImportOutcome outcome = ImportQuestions(parsed.positional[0], BankPathOption(parsed), encoding);
+    const ImportOutcome outcome =
+        ImportQuestions(parsed.positional[0], BankPathOption(parsed), encoding);
     out << (outcome.ok ? kImportSucceededText : kImportFailedText) << '\n';
     return outcome.ok ? 0 : 1;
 }

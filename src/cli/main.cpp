@@ -1,30 +1,48 @@
 // vorn-cli: the bank and the searches from the command line, for bank maintainers and scripts.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "commands.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// --help anywhere before "--" asks for the command's help instead of running it.
+bool AsksForHelp(const vorn::cli::Arguments& args) {
+    const auto end = std::find(args.begin(), args.end(), "--");
+    return std::find(args.begin(), end, "--help") != end;
+}
+
+int Run(const std::string& command, const vorn::cli::Arguments& args) {
     using namespace vorn::cli;
-    std::ios::sync_with_stdio(false);
-    if (argc < 2) return PrintUsage(std::cerr);
-    const std::string command = argv[1];
-    const Arguments args(argv + 2, argv + argc);
-    int status = 2;
-    if (command == "initials") {
-        status = RunInitialsCommand(args, std::cin, std::cout, std::cerr);
-    } else if (command == "load") {
-        status = RunLoadCommand(args, std::cout, std::cerr);
-    } else if (command == "dump") {
-        status = RunDumpCommand(args, std::cout, std::cerr);
-    } else if (command == "import") {
-        status = RunImportCommand(args, std::cout, std::cerr);
-    } else if (command == "search") {
-        status = RunSearchCommand(args, std::cout, std::cerr);
-    } else {
-        return PrintUsage(std::cerr);
+    if (command == "--help" || command == "-h") return PrintHelp("", std::cout, std::cerr);
+    if (command == "--version") {
+        std::cout << "vorn-cli " << VORN_VERSION << '\n';
+        return 0;
     }
+    if (command == "help") {
+        if (args.size() > 1) return PrintUsage(std::cerr);
+        return PrintHelp(args.empty() ? "" : args[0], std::cout, std::cerr);
+    }
+    if (AsksForHelp(args)) return PrintHelp(command, std::cout, std::cerr);
+    if (command == "initials") return RunInitialsCommand(args, std::cin, std::cout, std::cerr);
+    if (command == "load") return RunLoadCommand(args, std::cout, std::cerr);
+    if (command == "dump") return RunDumpCommand(args, std::cout, std::cerr);
+    if (command == "import") return RunImportCommand(args, std::cout, std::cerr);
+    if (command == "search") return RunSearchCommand(args, std::cout, std::cerr);
+    if (command == "lint") return RunLintCommand(args, std::cout, std::cerr);
+    if (command == "merge") return RunMergeCommand(args, std::cout, std::cerr);
+    if (command == "stats") return RunStatsCommand(args, std::cout, std::cerr);
+    return PrintUsage(std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    if (argc < 2) return vorn::cli::PrintUsage(std::cerr);
+    const int status = Run(argv[1], vorn::cli::Arguments(argv + 2, argv + argc));
     std::cout.flush();
     return std::cout ? status : 1;
 }

@@ -7,6 +7,7 @@
 #include "bank/settings_store.h"
 #include "cli_args.h"
 #include "commands.h"
+#include "file_errors.h"
 #include "json_writer.h"
 #include "search/bank_index.h"
 #include "search/search_dispatch.h"
@@ -72,8 +73,7 @@ int RunSearchCommand(const Arguments& args, std::ostream& out, std::ostream& err
     QuestionBank bank;
     std::string status;
     if (!LoadData(BankPathOption(parsed), bank, status)) {
-        err << status << '\n';
-        return 1;
+        return ReportUnreadable("search", BankPathOption(parsed), err);
     }
     const BankIndex index(bank);
     state.PinyinMode = parsed.flags.count("--initials") != 0;

@@ -92,7 +92,7 @@ TEST(Cli, ImportsAndReportsLikeTheDialog) {
 TEST(Cli, WrongUsageExitsWithTwo) {
     TempFolder folder;
     const std::vector<std::vector<std::string>> cases = {
-        {}, {"frobnicate"}, {"load", "extra"}, {"load", "--bank"}, {"dump"},
+        {}, {"frobnicate"}, {"load", "extra"}, {"load", "--bank"}, {"dump", "extra"},
         {"import"}, {"import", "a.txt", "b.txt"}, {"load", "--unknown"},
     };
     for (const auto& args : cases) {

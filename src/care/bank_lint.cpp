@@ -1,0 +1,186 @@
+#include "care/bank_lint.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "care/same_question_finder.h"
+#include "care/same_text_key.h"
+#include "initials/initials.h"
+
+namespace vorn {
+namespace {
+
+using FieldEnd = RecordReader::FieldEnd;
+
+constexpr const char* kKindNames[kLintKindCount] = {
+    "duplicate",         "conflict",      "initials",           "empty-question",
+    "empty-answer",      "quote-in-text", "unterminated-quote", "line-break-in-quotes",
+    "field-count",       "blank-lines",   "unencodable",        "undecodable",
+    "no-final-line-end",
+};
+
+constexpr const char* kFieldNames[3] = {"question", "answer", "initials"};
+constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";
+
+// Counts lines up to offsets given in increasing order; CR LF, a lone CR and a lone LF each end
+// one line, as for the reader.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view bytes) : bytes_(bytes) {}
+
+    std::size_t LineAt(std::size_t offset) {
+        for (; pos_ < offset; ++pos_) {
+            const char c = bytes_[pos_];
+            if (c == '\n' ||
+                (c == '\r' && (pos_ + 1 >= bytes_.size() || bytes_[pos_ + 1] != '\n'))) {
+                ++line_;
+            }
+        }
+        return line_;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+};
+
+// "the question", "the question and the answer", ... for the fields whose bit is set.
+std::string FieldList(unsigned fields) {
+    std::string list;
+    for (unsigned f = 0; f < 3; ++f) {
+        if ((fields & (1u << f)) == 0) continue;
+        if (!list.empty()) list += " and ";
+        list += "the ";
+        list += kFieldNames[f];
+    }
+    return list;
+}
+
+// A half-width '?' with characters on both sides, one of them outside ASCII: what the code page
+// leaves of a character it cannot hold, as in "天?地". A '?' ending a question is taken as meant.
+bool HasLostCharacter(std::string_view text) {
+    for (std::size_t i = text.find('?'); i != std::string_view::npos; i = text.find('?', i + 1)) {
+        if (i == 0 || i + 1 >= text.size()) continue;
+        const auto before = static_cast<unsigned char>(text[i - 1]);
+        const auto after = static_cast<unsigned char>(text[i + 1]);
+        if (before >= 0x80 || after >= 0x80) return true;
+    }
+    return false;
+}
+
+bool IsBlankRecord(std::string_view record) {
+    return record.find_first_not_of(" \r\n") == std::string_view::npos;
+}
+
+// Why a record does not stand alone on one line of three fields; empty when it does.
+std::string FieldCountReason(const RecordLayout& layout) {
+    const auto& f = layout.fields;
+    for (const auto& field : f) {
+        if (field.quoted && !field.closed) return {};  // reported as the unterminated quote
+    }
+    if (!f[2].read || f[0].end == FieldEnd::FileEnd || f[1].end == FieldEnd::FileEnd) {
+        return "the file ends inside the record: its missing fields are loaded empty";
+    }
+    if (f[0].end == FieldEnd::LineEnd || f[1].end == FieldEnd::LineEnd) {
+        return "fewer than three fields on its line: the row takes the rest from the next line";
+    }
+    if (f[2].end == FieldEnd::Comma) {
+        return "more than three fields on its line: what follows is loaded as the next row";
+    }
+    return {};
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+const char* LintKindName(LintKind kind) { return kKindNames[static_cast<std::size_t>(kind)]; }
+
+LintReport LintBank(const LoadedBankFile& file) {
+    const QuestionBank& bank = file.bank;
+    const std::string_view bytes(file.bytes.data(), file.bytes.size());
+    LintReport report;
+    report.records = bank.QuestionCount();
+    const std::vector<SameQuestion> same = FindSameQuestions({&bank}).front();
+    LineCounter lines(bytes);
+    std::string initials;
+
+    for (RowNumber row = 1; row <= report.records; ++row) {
+        const RecordLayout& layout = file.layouts[row - 1];
+        const std::string_view fields[3] = {bank.Questions(row), bank.Answers(row),
+                                            bank.Initials(row)};
+        const auto add = [&](LintKind kind, std::string reason, RowNumber earlier = 0) {
+            report.findings.push_back(
+                {row, lines.LineAt(layout.begin), kind, earlier, std::move(reason)});
+            ++report.counts[static_cast<std::size_t>(kind)];
+        };
+        if (IsBlankRecord(bytes.substr(layout.begin, layout.end - layout.begin))) {
+            add(LintKind::BlankLines, "blank lines, loaded as an empty row");
+            continue;
+        }
+
+        const SameQuestion& match = same[row - 1];
+        if (match.kind == SameQuestion::Kind::Duplicate) {
+            add(LintKind::Duplicate,
+                "same question and answer as row " + std::to_string(match.earlier.row),
+                match.earlier.row);
+        } else if (match.kind == SameQuestion::Kind::Conflict) {
+            add(LintKind::Conflict,
+                "same question as row " + std::to_string(match.earlier.row) + ", answered " +
+                    Quoted(bank.Answers(match.earlier.row)) + " there and " + Quoted(fields[1]) +
+                    " here",
+                match.earlier.row);
+        }
+        initials = TextToInitials(fields[0]);
+        if (initials != fields[2]) {
+            add(LintKind::Initials, "stored initials " + Quoted(fields[2]) +
+                                        ", the conversion gives " + Quoted(initials));
+        }
+        if (IsBlankText(fields[0])) add(LintKind::EmptyQuestion, "the question is empty");
+        if (IsBlankText(fields[1])) add(LintKind::EmptyAnswer, "the answer is empty");
+
+        unsigned quoteInText = 0, unterminated = 0, lineBreak = 0, lost = 0, undecodable = 0;
+        for (unsigned f = 0; f < 3; ++f) {
+            const RecordLayout::Field& field = layout.fields[f];
+            if (field.quoted && field.dropped) quoteInText |= 1u << f;
+            if (field.quoted && !field.closed) unterminated |= 1u << f;
+            if (field.closed && fields[f].find_first_of("\r\n") != std::string_view::npos) {
+                lineBreak |= 1u << f;
+            }
+            if (f < 2 && HasLostCharacter(fields[f])) lost |= 1u << f;
+            if (fields[f].find(kReplacementCharacter) != std::string_view::npos) {
+                undecodable |= 1u << f;
+            }
+        }
+        if (quoteInText != 0) {
+            add(LintKind::QuoteInText, "a half-width quote ends " + FieldList(quoteInText) +
+                                           " early: the text after it is dropped");
+        }
+        if (unterminated != 0) {
+            add(LintKind::UnterminatedQuote,
+                "the quote opening " + FieldList(unterminated) +
+                    " is never closed: it runs to the end of the file");
+        }
+        if (lineBreak != 0) add(LintKind::LineBreakInQuotes, FieldList(lineBreak) + " spans lines");
+        if (std::string reason = FieldCountReason(layout); !reason.empty()) {
+            add(LintKind::FieldCount, std::move(reason));
+        }
+        if (lost != 0) {
+            add(LintKind::Unencodable, "a '?' in " + FieldList(lost) +
+                                           " may stand for a character code page 936 cannot hold");
+        }
+        if (undecodable != 0) {
+            add(LintKind::Undecodable,
+                FieldList(undecodable) + " holds bytes that are no code page 936 character");
+        }
+        if (row == report.records && layout.end == bytes.size() && bytes.back() != '\n' &&
+            bytes.back() != '\r') {
+            add(LintKind::NoFinalLineEnd, "no line end after the last line");
+        }
+    }
+    return report;
+}
+
+}  // namespace vorn

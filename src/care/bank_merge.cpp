@@ -1,0 +1,145 @@
+#include "care/bank_merge.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "bank/file_io.h"
+#include "bank/record_file.h"
+#include "initials/initials.h"
+
+namespace vorn {
+namespace {
+
+using FieldEnd = RecordReader::FieldEnd;
+
+// What a record that ran into the end of its file needs so that records after it read the
+// same: its open quote closed, its missing fields as empty ones, and a line end.
+std::string RecordTail(const RecordLayout& layout) {
+    std::size_t read = 0;
+    while (read < 3 && layout.fields[read].read) ++read;
+    if (read == 0) return {};  // a record always has its first field: it starts before the end
+    const RecordLayout::Field& last = layout.fields[read - 1];
+    if (last.end != FieldEnd::FileEnd) {
+        return read == 3 ? std::string() : std::string(3 - read - 1, ',') + "\r\n";
+    }
+    std::string tail = last.quoted && !last.closed ? "\"" : "";
+    return tail + std::string(3 - read, ',') + "\r\n";
+}
+
+// The record rewritten with new initials: question and answer exactly as they were written
+// (what the reader dropped after a stray quote stays dropped), on one line.
+std::string WithInitials(std::string_view record, const std::string& initials) {
+    RecordReader reader(record);
+    std::string line;
+    for (int f = 0; f < 2; ++f) {
+        RecordReader::RawField raw;
+        if (reader.ReadRawField(raw)) {
+            if (raw.quoted) line += '"';
+            line.append(raw.bytes);
+            if (raw.quoted) line += '"';
+        }
+        line += ',';
+    }
+    // Initials are ASCII letters and digits, the same in UTF-8 and code page 936.
+    if (!initials.empty()) line += '"' + initials + '"';
+    return line + "\r\n";
+}
+
+void AppendRecord(std::string& out, std::string_view record) {
+    // A lone CR before a record that starts with an LF would join them into one line end.
+    if (!out.empty() && out.back() == '\r' && !record.empty() && record.front() == '\n') {
+        out += '\n';
+    }
+    out.append(record);
+}
+
+std::string SystemError(const std::string& what, const std::string& path) {
+    return path + ": " + what + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fixInitials) {
+    std::vector<const QuestionBank*> banks;
+    std::size_t bytes = 0;
+    for (const LoadedBankFile* input : inputs) {
+        banks.push_back(&input->bank);
+        bytes += input->bytes.size();
+    }
+    const auto same = FindSameQuestions(banks);
+    MergeResult result;
+    result.bytes.reserve(bytes + 2 * inputs.size());
+    std::string initials;
+    for (std::size_t b = 0; b < inputs.size(); ++b) {
+        const LoadedBankFile& input = *inputs[b];
+        const std::string_view file(input.bytes.data(), input.bytes.size());
+        for (RowNumber row = 1; row <= input.bank.QuestionCount(); ++row) {
+            ++result.recordsRead;
+            const SameQuestion& match = same[b][row - 1];
+            const BankRow at{b, row};
+            if (match.kind == SameQuestion::Kind::Duplicate) {
+                ++result.dropped;
+                result.notes.push_back({MergeNote::Kind::Dropped, at, match.earlier, 0, {}, {}});
+                continue;
+            }
+            const RowNumber outputRow = static_cast<RowNumber>(++result.recordsWritten);
+            if (match.kind == SameQuestion::Kind::Conflict) {
+                ++result.conflicts;
+                result.notes.push_back(
+                    {MergeNote::Kind::Conflict, at, match.earlier, outputRow, {}, {}});
+            }
+            const RecordLayout& layout = input.layouts[row - 1];
+            const std::string_view record = file.substr(layout.begin, layout.end - layout.begin);
+            if (fixInitials) {
+                initials = TextToInitials(input.bank.Questions(row));
+                if (initials != input.bank.Initials(row)) {
+                    ++result.initialsFixed;
+                    result.notes.push_back({MergeNote::Kind::Initials,
+                                            at,
+                                            {},
+                                            outputRow,
+                                            std::string(input.bank.Initials(row)),
+                                            initials});
+                    AppendRecord(result.bytes, WithInitials(record, initials));
+                    continue;
+                }
+            }
+            AppendRecord(result.bytes, record);
+            if (const std::string tail = RecordTail(layout); !tail.empty()) {
+                result.bytes += tail;
+                result.notes.push_back({MergeNote::Kind::Completed, at, {}, outputRow, {}, {}});
+            }
+        }
+    }
+    return result;
+}
+
+std::string BackupPath(const std::string& output) { return output + ".bak"; }
+
+std::string MergeTargetProblem(const std::string& output, const std::vector<std::string>& inputs,
+                               bool inPlace) {
+    for (const std::string& input : inputs) {
+        if (IsSameFile(output, input) && !inPlace) {
+            return output + ": is one of the banks merged; add --in-place to replace it";
+        }
+        if (inPlace && IsSameFile(BackupPath(output), input)) {
+            return BackupPath(output) + ": is one of the banks merged and would be overwritten";
+        }
+    }
+    return {};
+}
+
+std::string SaveMergedBank(const std::string& output, const std::string& bytes, bool inPlace) {
+    if (inPlace && IsRegularFile(output)) {
+        HugeArray<char> old;
+        if (!ReadWholeFile(output, old)) return SystemError("cannot read", output);
+        if (!ReplaceFileAtomically(BackupPath(output), {old.data(), old.size()})) {
+            return SystemError("cannot write", BackupPath(output));
+        }
+    }
+    if (!ReplaceFileAtomically(output, bytes)) return SystemError("cannot write", output);
+    return {};
+}
+
+}  // namespace vorn

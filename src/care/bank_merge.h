@@ -1,0 +1,53 @@
+// One bank from several, in order: the first of each duplicate kept, every conflict kept and
+// reported, and each kept record copied byte for byte. Initials are recomputed only when asked.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "bank/question_bank.h"
+#include "care/same_question_finder.h"
+
+namespace vorn {
+
+struct MergeNote {
+    enum class Kind : unsigned char {
+        Dropped,    // a duplicate of `earlier`, left out
+        Conflict,   // same question as `earlier`, another answer: kept
+        Initials,   // initials recomputed (`stored` becomes `computed`)
+        Completed,  // the record ran into the end of its file and was closed so that the
+                    // records after it read the same
+    };
+    Kind kind = Kind::Dropped;
+    BankRow at;                    // the input row
+    BankRow earlier;               // Dropped, Conflict
+    RowNumber outputRow = 0;       // the row in the merged bank; 0 when dropped
+    std::string stored, computed;  // Initials
+};
+
+struct MergeResult {
+    std::string bytes;  // the merged bank file
+    std::size_t recordsRead = 0;
+    std::size_t recordsWritten = 0;
+    std::size_t dropped = 0;
+    std::size_t conflicts = 0;
+    std::size_t initialsFixed = 0;
+    std::vector<MergeNote> notes;  // in input order
+};
+
+MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fixInitials);
+
+// Where the merged bank may go: never over one of the inputs unless inPlace, and then the old
+// bank is kept as output + ".bak" (which must not be an input either). Empty when allowed,
+// otherwise the reason.
+std::string MergeTargetProblem(const std::string& output, const std::vector<std::string>& inputs,
+                               bool inPlace);
+
+// Writes the merged bank through a temporary file and a rename, first keeping the old one as
+// output + ".bak" when inPlace. Empty on success, otherwise what failed.
+std::string SaveMergedBank(const std::string& output, const std::string& bytes, bool inPlace);
+
+std::string BackupPath(const std::string& output);
+
+}  // namespace vorn

@@ -1,0 +1,16 @@
+// When two questions (or two answers) count as the same for the bank care tools: equal after
+// the searches' folding, with spaces left out and full-width punctuation read as half-width.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorn {
+
+// Replaces key with the comparable form of a UTF-8 text.
+void MakeSameTextKey(std::string_view text, std::string& key);
+
+// True when the text holds nothing but spaces, half- or full-width.
+bool IsBlankText(std::string_view text);
+
+}  // namespace vorn

@@ -1,0 +1,25 @@
+#include "file_errors.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vorn::cli {
+
+std::string ReadFailureReason(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return "is a folder, not a bank file";
+    if (!S_ISREG(info.st_mode)) return "is not a regular file";
+    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    return "cannot be read";
+}
+
+int ReportUnreadable(const std::string& command, const std::string& path, std::ostream& err) {
+    err << "vorn-cli " << command << ": " << path << ": " << ReadFailureReason(path) << '\n';
+    return 1;
+}
+
+}  // namespace vorn::cli
