@@ -1,8 +1,11 @@
 #include "care/bank_lint.h"
 
+#include <string.h>
+
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "care/same_question_finder.h"
 #include "care/same_text_key.h"
@@ -70,6 +73,44 @@ bool HasLostCharacter(std::string_view text) {
     return false;
 }
 
+// What a field of a row may hold that needs a closer look, one bit each, three bits per field.
+enum Holds : unsigned { kQuestionMark = 1, kLineBreak = 2, kReplacement = 4 };
+constexpr unsigned kHoldsBits = 3;
+
+// memmem: unlike string_view::find, it does not stop at every byte that merely starts the needle
+// (0xEF starts every full-width punctuation mark).
+const char* Find(std::string_view bytes, std::size_t from, std::string_view needle) {
+    return static_cast<const char*>(
+        ::memmem(bytes.data() + from, bytes.size() - from, needle.data(), needle.size()));
+}
+
+// Marks, for every row, the fields that hold a '?', a line break or U+FFFD. Each is one fast
+// search over a whole column, since nearly no row holds any of them.
+std::vector<std::uint16_t> FindHeldCharacters(const QuestionBank& bank) {
+    std::vector<std::uint16_t> held(bank.QuestionCount() + std::size_t{1}, 0);
+    const TextColumn* columns[3] = {&bank.QuestionColumn(), &bank.AnswerColumn(),
+                                    &bank.InitialsColumn()};
+    const std::pair<std::string_view, Holds> needles[] = {{"?", kQuestionMark},
+                                                          {"\r", kLineBreak},
+                                                          {"\n", kLineBreak},
+                                                          {kReplacementCharacter, kReplacement}};
+    for (unsigned f = 0; f < 3; ++f) {
+        const TextColumn& column = *columns[f];
+        const std::string_view bytes = column.Bytes();
+        for (const auto& [needle, bit] : needles) {
+            RowNumber row = 1;
+            for (const char* hit = Find(bytes, 0, needle); hit != nullptr;
+                 hit = Find(bytes, static_cast<std::size_t>(hit - bytes.data()) + 1, needle)) {
+                const auto at = static_cast<std::size_t>(hit - bytes.data());
+                // Rows only move forward.
+                while (column.RowStart(row + 1) <= at) ++row;
+                held[row] |= static_cast<std::uint16_t>(bit << (kHoldsBits * f));
+            }
+        }
+    }
+    return held;
+}
+
 bool IsBlankRecord(std::string_view record) {
     return record.find_first_not_of(" \r\n") == std::string_view::npos;
 }
@@ -104,6 +145,7 @@ LintReport LintBank(const LoadedBankFile& file) {
     LintReport report;
     report.records = bank.QuestionCount();
     const std::vector<SameQuestion> same = FindSameQuestions({&bank}).front();
+    const std::vector<std::uint16_t> held = FindHeldCharacters(bank);
     LineCounter lines(bytes);
     std::string initials;
 
@@ -133,7 +175,8 @@ LintReport LintBank(const LoadedBankFile& file) {
                     " here",
                 match.earlier.row);
         }
-        initials = TextToInitials(fields[0]);
+        initials.clear();
+        AppendTextToInitials(fields[0], initials);
         if (initials != fields[2]) {
             add(LintKind::Initials, "stored initials " + Quoted(fields[2]) +
                                         ", the conversion gives " + Quoted(initials));
@@ -144,15 +187,14 @@ LintReport LintBank(const LoadedBankFile& file) {
         unsigned quoteInText = 0, unterminated = 0, lineBreak = 0, lost = 0, undecodable = 0;
         for (unsigned f = 0; f < 3; ++f) {
             const RecordLayout::Field& field = layout.fields[f];
+            const unsigned holds = held[row] >> (kHoldsBits * f);
             if (field.quoted && field.dropped) quoteInText |= 1u << f;
             if (field.quoted && !field.closed) unterminated |= 1u << f;
-            if (field.closed && fields[f].find_first_of("\r\n") != std::string_view::npos) {
-                lineBreak |= 1u << f;
+            if (field.closed && (holds & kLineBreak) != 0) lineBreak |= 1u << f;
+            if (f < 2 && (holds & kQuestionMark) != 0 && HasLostCharacter(fields[f])) {
+                lost |= 1u << f;
             }
-            if (f < 2 && HasLostCharacter(fields[f])) lost |= 1u << f;
-            if (fields[f].find(kReplacementCharacter) != std::string_view::npos) {
-                undecodable |= 1u << f;
-            }
+            if ((holds & kReplacement) != 0) undecodable |= 1u << f;
         }
         if (quoteInText != 0) {
             add(LintKind::QuoteInText, "a half-width quote ends " + FieldList(quoteInText) +

@@ -1,5 +1,6 @@
 #include "care/same_question_finder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,36 +11,42 @@
 namespace vorn {
 namespace {
 
-std::uint64_t HashKey(const std::string& key) { return std::hash<std::string_view>{}(key); }
+constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
-// An open-addressing set of entries (numbers from 0) found by a 64-bit hash; the caller decides
-// whether an entry with an equal hash really is equal.
-class EntryTable {
+// Questions seen so far, each by the first entry (a number counting rows across all banks)
+// that asked it. A slot keeps 32 bits of the key's hash beside the entry, so a lookup touches
+// one slot unless the question really is there (or a rare hash collision is).
+class QuestionTable {
 public:
-    explicit EntryTable(std::size_t entries) {
+    explicit QuestionTable(std::size_t entries) {
         std::size_t size = 16;
         while (size < 2 * entries) size *= 2;
-        slots_.assign(size, 0);
+        slots_.assign(size, Slot{});
         mask_ = size - 1;
     }
 
-    // The first stored entry with this hash that equal(entry) accepts, or -1 after storing
-    // entry in the free slot found.
-    template <typename Equal>
-    std::int64_t FindOrInsert(std::uint64_t hash, const std::vector<std::uint64_t>& hashes,
-                              std::uint32_t entry, Equal equal) {
-        std::size_t slot = (hash * 0x9E3779B97F4A7C15ull >> 20) & mask_;
-        while (slots_[slot] != 0) {
-            const std::uint32_t stored = slots_[slot] - 1;
-            if (hashes[stored] == hash && equal(stored)) return stored;
-            slot = (slot + 1) & mask_;
+    // The first entry whose question sameAs accepts, or kNone after storing entry as the first
+    // with this question.
+    template <typename SameAs>
+    std::uint32_t FindOrInsert(std::uint64_t hash, std::uint32_t entry, SameAs sameAs) {
+        const auto check = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t slot = (hash * 0x9E3779B97F4A7C15ull >> 24) & mask_;;
+             slot = (slot + 1) & mask_) {
+            Slot& s = slots_[slot];
+            if (s.entry == kNone) {
+                s = {entry, check};
+                return kNone;
+            }
+            if (s.check == check && sameAs(s.entry)) return s.entry;
         }
-        slots_[slot] = entry + 1;
-        return -1;
     }
 
 private:
-    std::vector<std::uint32_t> slots_;  // entry + 1; 0 is free
+    struct Slot {
+        std::uint32_t entry = kNone;
+        std::uint32_t check = 0;
+    };
+    std::vector<Slot> slots_;
     std::size_t mask_ = 0;
 };
 
@@ -48,46 +55,56 @@ private:
 std::vector<std::vector<SameQuestion>> FindSameQuestions(
     const std::vector<const QuestionBank*>& banks) {
     std::vector<std::vector<SameQuestion>> result(banks.size());
-    std::vector<BankRow> rows;  // entry -> where it is
+    std::vector<std::uint32_t> firstEntry;  // of each bank
+    std::uint32_t entries = 0;
     for (std::size_t b = 0; b < banks.size(); ++b) {
         result[b].resize(banks[b]->QuestionCount());
-        for (RowNumber i = 1; i <= banks[b]->QuestionCount(); ++i) rows.push_back({b, i});
+        firstEntry.push_back(entries);
+        entries += banks[b]->QuestionCount();
     }
-    std::vector<std::uint64_t> questionHashes(rows.size());
-    std::vector<std::uint64_t> pairHashes(rows.size());
-    EntryTable questions(rows.size());
-    EntryTable pairs(rows.size());
-
-    std::string questionKey, answerKey, otherKey;
-    const auto question = [&](std::uint32_t e) {
-        return banks[rows[e].bank]->Questions(rows[e].row);
+    const auto where = [&firstEntry](std::uint32_t entry) {
+        const auto bank = static_cast<std::size_t>(
+            std::upper_bound(firstEntry.begin(), firstEntry.end(), entry) - firstEntry.begin() - 1);
+        return BankRow{bank, static_cast<RowNumber>(entry - firstEntry[bank] + 1)};
     };
-    const auto answer = [&](std::uint32_t e) { return banks[rows[e].bank]->Answers(rows[e].row); };
-    const auto sameKey = [&otherKey](std::string_view text, const std::string& key) {
+    const auto question = [&](std::uint32_t entry) {
+        const BankRow at = where(entry);
+        return banks[at.bank]->Questions(at.row);
+    };
+    const auto answer = [&](std::uint32_t entry) {
+        const BankRow at = where(entry);
+        return banks[at.bank]->Answers(at.row);
+    };
+
+    QuestionTable questions(entries);
+    // For the first entry of each answer to a question: the entry of the next answer found for
+    // it, so the answers of a question form a chain from its first entry.
+    std::vector<std::uint32_t> nextAnswer(entries, kNone);
+    std::string key, otherKey, answerKey;
+    const auto sameText = [&otherKey](std::string_view text, const std::string& textKey) {
         MakeSameTextKey(text, otherKey);
-        return otherKey == key;
+        return otherKey == textKey;
     };
-    for (std::uint32_t e = 0; e < rows.size(); ++e) {
-        MakeSameTextKey(question(e), questionKey);
-        MakeSameTextKey(answer(e), answerKey);
-        const std::uint64_t questionHash = HashKey(questionKey);
-        questionHashes[e] = questionHash;
-        pairHashes[e] = questionHash ^ (HashKey(answerKey) * 0xC2B2AE3D27D4EB4Full + 1);
-
-        SameQuestion& found = result[rows[e].bank][rows[e].row - 1];
-        const std::int64_t duplicate =
-            pairs.FindOrInsert(pairHashes[e], pairHashes, e, [&](std::uint32_t other) {
-                return sameKey(question(other), questionKey) && sameKey(answer(other), answerKey);
-            });
-        if (duplicate >= 0) {
-            found = {SameQuestion::Kind::Duplicate, rows[static_cast<std::size_t>(duplicate)]};
-            continue;
+    std::uint32_t entry = 0;
+    for (std::size_t b = 0; b < banks.size(); ++b) {
+        for (RowNumber row = 1; row <= banks[b]->QuestionCount(); ++row, ++entry) {
+            MakeSameTextKey(banks[b]->Questions(row), key);
+            const std::uint32_t first = questions.FindOrInsert(
+                std::hash<std::string_view>{}(key), entry,
+                [&](std::uint32_t other) { return sameText(question(other), key); });
+            if (first == kNone) continue;
+            MakeSameTextKey(banks[b]->Answers(row), answerKey);
+            std::uint32_t last = first;
+            for (std::uint32_t a = first; a != kNone; last = a, a = nextAnswer[a]) {
+                if (sameText(answer(a), answerKey)) {
+                    result[b][row - 1] = {SameQuestion::Kind::Duplicate, where(a)};
+                    break;
+                }
+            }
+            if (result[b][row - 1].kind == SameQuestion::Kind::Duplicate) continue;
+            nextAnswer[last] = entry;
+            result[b][row - 1] = {SameQuestion::Kind::Conflict, where(first)};
         }
-        const std::int64_t first = questions.FindOrInsert(
-            questionHash, questionHashes, e,
-            [&](std::uint32_t other) { return sameKey(question(other), questionKey); });
-        if (first >= 0)
-            found = {SameQuestion::Kind::Conflict, rows[static_cast<std::size_t>(first)]};
     }
     return result;
 }

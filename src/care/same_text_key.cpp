@@ -31,7 +31,8 @@ void MakeSameTextKey(std::string_view text, std::string& key) {
         const auto b = static_cast<unsigned char>(key[i]);
         if (b == ' ') {
             ++i;
-        } else if (key.compare(i, 3, kIdeographicSpace) == 0) {
+        } else if (b == 0xE3 && i + 2 < key.size() && key[i + 1] == kIdeographicSpace[1] &&
+                   key[i + 2] == kIdeographicSpace[2]) {
             i += 3;
         } else if (b == 0xEF && i + 2 < key.size() &&
                    IsFullWidthAscii(static_cast<unsigned char>(key[i + 1]),

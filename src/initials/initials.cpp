@@ -56,6 +56,11 @@ std::string CharToInitial(char32_t ch) {
 
 std::string TextToInitials(std::string_view text) {
     std::string initials;
+    AppendTextToInitials(text, initials);
+    return initials;
+}
+
+void AppendTextToInitials(std::string_view text, std::string& initials) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const std::size_t length = text.size();
     std::size_t i = 0;
@@ -69,9 +74,9 @@ std::string TextToInitials(std::string_view text) {
         U8_NEXT(bytes, i, length, ch);
         // An ill-formed sequence is one character the code page cannot encode: no initial.
         if (ch < 0) continue;
-        if (const char initial = CachedInitialOf(static_cast<char32_t>(ch))) initials.push_back(initial);
+        if (const char initial = CachedInitialOf(static_cast<char32_t>(ch)))
+            initials.push_back(initial);
     }
-    return initials;
 }
 
 }  // namespace vorn

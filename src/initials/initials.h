@@ -14,4 +14,7 @@ std::string CharToInitial(char32_t ch);
 // The initials of every character of a UTF-8 text, in order.
 std::string TextToInitials(std::string_view text);
 
+// The same appended to out, for callers that convert many texts into one reused buffer.
+void AppendTextToInitials(std::string_view text, std::string& out);
+
 }  // namespace vorn
