@@ -38,7 +38,11 @@ void AppendField(RecordReader& reader, bool& more, TextColumn& column, RecordLay
         column.Append({});
         return;
     }
-    shape = {true, raw.quoted, raw.closed, raw.dropped, raw.end};
+    shape.read = true;
+    shape.quoted = raw.quoted;
+    shape.closed = raw.closed;
+    shape.dropped = raw.dropped;
+    shape.end = raw.end;
     if (raw.quoted) {
         column.AppendFilled(MaxDecodedSize(raw.bytes.size()),
                             [&raw](char* out) { return DecodeCp936Into(raw.bytes, out); });
@@ -53,15 +57,11 @@ void FillBank(std::string_view bytes, QuestionBank& bank, std::vector<RecordLayo
         RecordReader reader(bytes);
         while (!reader.AtEnd()) {
             bool more = true;
-            RecordLayout layout;
-            layout.begin = reader.Position();
+            RecordLayout layout{reader.Position(), {}};
             AppendField(reader, more, questions, layout.fields[0]);
             AppendField(reader, more, answers, layout.fields[1]);
             AppendField(reader, more, initials, layout.fields[2]);
-            if (layouts != nullptr) {
-                layout.end = reader.Position();
-                layouts->push_back(layout);
-            }
+            if (layouts != nullptr) layouts->push_back(layout);
         }
     });
 }

@@ -51,19 +51,19 @@ std::string LoadedText(RowNumber count);
 // empty bank) when the file cannot be opened. Unreadable records are kept as far as read.
 bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusText);
 
-// Where one loaded record stands in its file and how its three fields were written. A field
-// never read (the file ended first) is marked unread.
+// How one loaded record was written: for each of its three fields, whether it was read at all
+// (the file may end first), quoted, closed by a quote, followed by bytes the reader dropped, and
+// what ended it. Packed small: a bank of a million records keeps one per row.
 struct RecordLayout {
     struct Field {
-        bool read = false;
-        bool quoted = false;
-        bool closed = true;
-        bool dropped = false;
-        RecordReader::FieldEnd end = RecordReader::FieldEnd::FileEnd;
+        bool read : 1;
+        bool quoted : 1;
+        bool closed : 1;
+        bool dropped : 1;
+        RecordReader::FieldEnd end;
     };
-    std::size_t begin = 0;  // the record's first byte
-    std::size_t end = 0;    // just past the separator that ended it
-    std::array<Field, 3> fields;
+    std::size_t begin = 0;  // the record's first byte in the file
+    std::array<Field, 3> fields{};
 };
 
 // A bank file loaded exactly as LoadData loads it, with its bytes and the layout of every row
@@ -72,6 +72,12 @@ struct LoadedBankFile {
     HugeArray<char> bytes;
     QuestionBank bank;
     std::vector<RecordLayout> layouts;
+
+    // The bytes of row i's record, up to the next record (or the end of the file).
+    std::string_view Record(RowNumber i) const {
+        const std::size_t end = i < layouts.size() ? layouts[i].begin : bytes.size();
+        return {bytes.data() + layouts[i - 1].begin, end - layouts[i - 1].begin};
+    }
 };
 
 // False when the file cannot be opened, as for LoadData.

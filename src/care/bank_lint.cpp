@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -33,17 +34,32 @@ public:
     explicit LineCounter(std::string_view bytes) : bytes_(bytes) {}
 
     std::size_t LineAt(std::size_t offset) {
-        for (; pos_ < offset; ++pos_) {
-            const char c = bytes_[pos_];
-            if (c == '\n' ||
-                (c == '\r' && (pos_ + 1 >= bytes_.size() || bytes_[pos_ + 1] != '\n'))) {
-                ++line_;
-            }
+        // Line ends are found with memchr: a byte loop over a large bank costs more than the
+        // checks themselves.
+        line_ += Count('\n', offset);
+        for (std::size_t at = pos_; (at = Next('\r', at, offset)) < offset; ++at) {
+            if (at + 1 >= bytes_.size() || bytes_[at + 1] != '\n') ++line_;
         }
+        pos_ = std::max(pos_, offset);
         return line_;
     }
 
 private:
+    // Where c next occurs in [from, to), or to.
+    std::size_t Next(char c, std::size_t from, std::size_t to) const {
+        if (from >= to) return to;
+        const void* hit = std::memchr(bytes_.data() + from, c, to - from);
+        return hit == nullptr
+                   ? to
+                   : static_cast<std::size_t>(static_cast<const char*>(hit) - bytes_.data());
+    }
+
+    std::size_t Count(char c, std::size_t to) const {
+        std::size_t count = 0;
+        for (std::size_t at = pos_; (at = Next(c, at, to)) < to; ++at) ++count;
+        return count;
+    }
+
     std::string_view bytes_;
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
@@ -144,7 +160,7 @@ LintReport LintBank(const LoadedBankFile& file) {
     const std::string_view bytes(file.bytes.data(), file.bytes.size());
     LintReport report;
     report.records = bank.QuestionCount();
-    const std::vector<SameQuestion> same = FindSameQuestions({&bank}).front();
+    const std::vector<SameQuestion> same = std::move(FindSameQuestions({&bank}).front());
     const std::vector<std::uint16_t> held = FindHeldCharacters(bank);
     LineCounter lines(bytes);
     std::string initials;
@@ -158,7 +174,8 @@ LintReport LintBank(const LoadedBankFile& file) {
                 {row, lines.LineAt(layout.begin), kind, earlier, std::move(reason)});
             ++report.counts[static_cast<std::size_t>(kind)];
         };
-        if (IsBlankRecord(bytes.substr(layout.begin, layout.end - layout.begin))) {
+        const std::string_view record = file.Record(row);
+        if (IsBlankRecord(record)) {
             add(LintKind::BlankLines, "blank lines, loaded as an empty row");
             continue;
         }
@@ -217,8 +234,7 @@ LintReport LintBank(const LoadedBankFile& file) {
             add(LintKind::Undecodable,
                 FieldList(undecodable) + " holds bytes that are no code page 936 character");
         }
-        if (row == report.records && layout.end == bytes.size() && bytes.back() != '\n' &&
-            bytes.back() != '\r') {
+        if (row == report.records && bytes.back() != '\n' && bytes.back() != '\r') {
             add(LintKind::NoFinalLineEnd, "no line end after the last line");
         }
     }

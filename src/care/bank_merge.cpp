@@ -1,6 +1,7 @@
 #include "care/bank_merge.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -71,9 +72,8 @@ MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fi
     MergeResult result;
     result.bytes.reserve(bytes + 2 * inputs.size());
     std::string initials;
-    for (std::size_t b = 0; b < inputs.size(); ++b) {
+    for (std::uint32_t b = 0; b < inputs.size(); ++b) {
         const LoadedBankFile& input = *inputs[b];
-        const std::string_view file(input.bytes.data(), input.bytes.size());
         for (RowNumber row = 1; row <= input.bank.QuestionCount(); ++row) {
             ++result.recordsRead;
             const SameQuestion& match = same[b][row - 1];
@@ -90,7 +90,7 @@ MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fi
                     {MergeNote::Kind::Conflict, at, match.earlier, outputRow, {}, {}});
             }
             const RecordLayout& layout = input.layouts[row - 1];
-            const std::string_view record = file.substr(layout.begin, layout.end - layout.begin);
+            const std::string_view record = input.Record(row);
             if (fixInitials) {
                 initials = TextToInitials(input.bank.Questions(row));
                 if (initials != input.bank.Initials(row)) {

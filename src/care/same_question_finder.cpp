@@ -30,8 +30,7 @@ public:
     template <typename SameAs>
     std::uint32_t FindOrInsert(std::uint64_t hash, std::uint32_t entry, SameAs sameAs) {
         const auto check = static_cast<std::uint32_t>(hash >> 32);
-        for (std::size_t slot = (hash * 0x9E3779B97F4A7C15ull >> 24) & mask_;;
-             slot = (slot + 1) & mask_) {
+        for (std::size_t slot = SlotOf(hash);; slot = (slot + 1) & mask_) {
             Slot& s = slots_[slot];
             if (s.entry == kNone) {
                 s = {entry, check};
@@ -41,7 +40,13 @@ public:
         }
     }
 
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[SlotOf(hash)]); }
+
 private:
+    std::size_t SlotOf(std::uint64_t hash) const {
+        return (hash * 0x9E3779B97F4A7C15ull >> 24) & mask_;
+    }
+
     struct Slot {
         std::uint32_t entry = kNone;
         std::uint32_t check = 0;
@@ -63,7 +68,7 @@ std::vector<std::vector<SameQuestion>> FindSameQuestions(
         entries += banks[b]->QuestionCount();
     }
     const auto where = [&firstEntry](std::uint32_t entry) {
-        const auto bank = static_cast<std::size_t>(
+        const auto bank = static_cast<std::uint32_t>(
             std::upper_bound(firstEntry.begin(), firstEntry.end(), entry) - firstEntry.begin() - 1);
         return BankRow{bank, static_cast<RowNumber>(entry - firstEntry[bank] + 1)};
     };
@@ -80,31 +85,47 @@ std::vector<std::vector<SameQuestion>> FindSameQuestions(
     // For the first entry of each answer to a question: the entry of the next answer found for
     // it, so the answers of a question form a chain from its first entry.
     std::vector<std::uint32_t> nextAnswer(entries, kNone);
-    std::string key, otherKey, answerKey;
+    std::string otherKey, answerKey;
     const auto sameText = [&otherKey](std::string_view text, const std::string& textKey) {
         MakeSameTextKey(text, otherKey);
         return otherKey == textKey;
     };
-    std::uint32_t entry = 0;
-    for (std::size_t b = 0; b < banks.size(); ++b) {
-        for (RowNumber row = 1; row <= banks[b]->QuestionCount(); ++row, ++entry) {
-            MakeSameTextKey(banks[b]->Questions(row), key);
-            const std::uint32_t first = questions.FindOrInsert(
-                std::hash<std::string_view>{}(key), entry,
-                [&](std::uint32_t other) { return sameText(question(other), key); });
-            if (first == kNone) continue;
-            MakeSameTextKey(banks[b]->Answers(row), answerKey);
+    // The table lookups miss the cache; the keys of the next rows are made (and their slots
+    // fetched) a few rows ahead, so the misses overlap.
+    constexpr std::uint32_t kAhead = 16;
+    struct Ahead {
+        std::string key;
+        std::uint64_t hash = 0;
+    };
+    std::vector<Ahead> ahead(kAhead);
+    const auto prepare = [&](std::uint32_t entry) {
+        if (entry >= entries) return;
+        Ahead& next = ahead[entry % kAhead];
+        MakeSameTextKey(question(entry), next.key);
+        next.hash = std::hash<std::string_view>{}(next.key);
+        questions.Prefetch(next.hash);
+    };
+    for (std::uint32_t entry = 0; entry < kAhead; ++entry) prepare(entry);
+    for (std::uint32_t entry = 0; entry < entries; ++entry) {
+        const Ahead& current = ahead[entry % kAhead];
+        const std::uint32_t first = questions.FindOrInsert(
+            current.hash, entry,
+            [&](std::uint32_t other) { return sameText(question(other), current.key); });
+        if (first != kNone) {
+            const BankRow at = where(entry);
+            SameQuestion& found = result[at.bank][at.row - 1];
+            found = {SameQuestion::Kind::Conflict, where(first)};
+            MakeSameTextKey(banks[at.bank]->Answers(at.row), answerKey);
             std::uint32_t last = first;
             for (std::uint32_t a = first; a != kNone; last = a, a = nextAnswer[a]) {
                 if (sameText(answer(a), answerKey)) {
-                    result[b][row - 1] = {SameQuestion::Kind::Duplicate, where(a)};
+                    found = {SameQuestion::Kind::Duplicate, where(a)};
                     break;
                 }
             }
-            if (result[b][row - 1].kind == SameQuestion::Kind::Duplicate) continue;
-            nextAnswer[last] = entry;
-            result[b][row - 1] = {SameQuestion::Kind::Conflict, where(first)};
+            if (found.kind == SameQuestion::Kind::Conflict) nextAnswer[last] = entry;
         }
+        prepare(entry + kAhead);
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "bank/question_bank.h"
@@ -11,8 +12,8 @@
 namespace vorn {
 
 struct BankRow {
-    std::size_t bank = 0;  // index into the banks given
-    RowNumber row = 0;     // 0: none
+    std::uint32_t bank = 0;  // index into the banks given
+    RowNumber row = 0;       // 0: none
 };
 
 struct SameQuestion {
