@@ -1,6 +1,7 @@
 #include "care/bank_stats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace vorn {
@@ -14,9 +15,11 @@ std::size_t CharacterCount(std::string_view utf8) {
     }));
 }
 
-// The smallest length that at least share of the rows reach, from a count per length.
+// The nearest-rank percentile: the smallest length that at least share of the rows do not
+// exceed, from a count of rows per length.
 std::size_t Percentile(const std::vector<std::size_t>& perLength, std::size_t rows, double share) {
-    const auto wanted = static_cast<std::size_t>(share * static_cast<double>(rows - 1)) + 1;
+    const auto wanted = std::max<std::size_t>(
+        1, static_cast<std::size_t>(std::ceil(share * static_cast<double>(rows))));
     std::size_t seen = 0;
     for (std::size_t length = 0; length < perLength.size(); ++length) {
         seen += perLength[length];

@@ -1,0 +1,313 @@
+// Bank care: the checks of lint (one small bank per finding kind), merge (byte for byte, and
+// banks whose last record runs into the end of the file), where a merge may write, and stats.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "bank/record_file.h"
+#include "care/bank_lint.h"
+#include "care/bank_merge.h"
+#include "care/bank_stats.h"
+#include "care/same_text_key.h"
+#include "initials/initials.h"
+#include "platform/codepage.h"
+#include "temp_folder.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempFolder;
+
+// A record as the program writes it, initials computed.
+std::string Line(const std::string& question, const std::string& answer) {
+    return FormatRecord({FieldValue::FromText(question), FieldValue::FromText(answer),
+                         FieldValue::FromText(TextToInitials(question))});
+}
+
+std::string LineWithInitials(const std::string& question, const std::string& answer,
+                             const std::string& initials) {
+    return FormatRecord({FieldValue::FromText(question), FieldValue::FromText(answer),
+                         FieldValue::FromText(initials)});
+}
+
+LoadedBankFile Load(const TempFolder& folder, const std::string& name, const std::string& bytes) {
+    LoadedBankFile file;
+    EXPECT_TRUE(LoadBankFile(folder.Write(name, bytes), file));
+    return file;
+}
+
+using Found = std::pair<RowNumber, LintKind>;
+
+std::vector<Found> FindingsOf(const LintReport& report) {
+    std::vector<Found> found;
+    for (const LintFinding& finding : report.findings)
+        found.emplace_back(finding.row, finding.kind);
+    return found;
+}
+
+TEST(SameTextKey, FoldsCaseAndWidthAndIgnoresSpaces) {
+    const std::pair<const char*, const char*> same[] = {
+        {"中国的首都？", "中国的首都?"}, {"中国 的首都", "中国的首都"},
+        {"中国　的首都", "中国的首都"},  {"ＮＰＣ在哪", "npc在哪"},
+        {"第１个，", "第1个,"},          {"  ", ""},
+    };
+    const std::pair<const char*, const char*> different[] = {
+        {"中国的首都", "中国的首府"}, {"中国的首都。", "中国的首都."}, {"a-b", "ab"}};
+    std::string a, b;
+    for (const auto& [x, y] : same) {
+        MakeSameTextKey(x, a);
+        MakeSameTextKey(y, b);
+        EXPECT_EQ(a, b) << x << " / " << y;
+    }
+    for (const auto& [x, y] : different) {
+        MakeSameTextKey(x, a);
+        MakeSameTextKey(y, b);
+        EXPECT_NE(a, b) << x << " / " << y;
+    }
+}
+
+TEST(LintBank, FindsEachKindOnItsOwnBank) {
+    using K = LintKind;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<Found> expected;
+    };
+    const Case cases[] = {
+        {"clean",
+         Line("中国的首都", "北京") + Line("稀土矿在我国的：", "稀土") + "42,,\"42\"\r\n",
+         {{3, K::EmptyAnswer}}},
+        {"duplicate, however it was typed",
+         Line("中国的首都？", "北京") + Line("中国的 首都?", "北京") + Line("ＮＰＣ在哪", "城里") +
+             Line("npc 在哪", "城里"),
+         {{2, K::Duplicate}, {4, K::Duplicate}}},
+        {"conflict, then a duplicate of each answer",
+         Line("中国的首都", "北京") + Line("中国的首都", "南京") + Line("中国的首都", "北京") +
+             Line("中国的首都", "南京"),
+         {{2, K::Conflict}, {3, K::Duplicate}, {4, K::Duplicate}}},
+        {"stale initials",
+         LineWithInitials("稀土矿在我国的：", "稀土", "xtkz"),
+         {{1, K::Initials}}},
+        {"empty question",
+         LineWithInitials("", "答案", "") + LineWithInitials("　 ", "答", ""),
+         // Two empty questions are the same question too.
+         {{1, K::EmptyQuestion}, {2, K::Conflict}, {2, K::EmptyQuestion}}},
+        {"empty answer",
+         Line("问题", "") + Line("题目", " "),
+         {{1, K::EmptyAnswer}, {2, K::EmptyAnswer}}},
+        {"quote in text", EncodeCp936("\"他说\"好\"了\",\"是\",\"ts\"\r\n"), {{1, K::QuoteInText}}},
+        {"unterminated quote",
+         Line("甲", "乙") + EncodeCp936("\"丙\",\"答\r\n丁"),
+         {{2, K::Initials}, {2, K::UnterminatedQuote}, {2, K::NoFinalLineEnd}}},
+        {"a missing closing quote pairs with the next opening one",
+         Line("甲", "乙") + EncodeCp936("\"丙\",\"答\r\n\"丁\",\"x\",\"d\"\r\n"),
+         {{2, K::Initials},
+          {2, K::QuoteInText},
+          {2, K::LineBreakInQuotes},
+          {2, K::FieldCount},
+          {3, K::Initials},
+          {3, K::EmptyAnswer},
+          {3, K::FieldCount}}},
+        {"line break in quotes", Line("第一行\r\n第二行", "答"), {{1, K::LineBreakInQuotes}}},
+        {"fewer fields on a line",
+         "\"q\",\"a\"\r\n\"q2\",\"a2\",\"q2\"\r\n",
+         {{1, K::Initials}, {1, K::FieldCount}, {2, K::Initials}, {2, K::FieldCount}}},
+        {"more fields on a line",
+         "\"q\",\"a\",\"q\",\"x\"\r\n",
+         {{1, K::FieldCount}, {2, K::Initials}, {2, K::EmptyAnswer}, {2, K::FieldCount}}},
+        {"file ends inside the record",
+         Line("q", "a") + "\"r\",\"b\"",
+         {{2, K::Initials}, {2, K::FieldCount}, {2, K::NoFinalLineEnd}}},
+        {"blank lines at the end", Line("q", "a") + "\r\n\r\n", {{2, K::BlankLines}}},
+        {"lost character",
+         Line("天?地", "a") + Line("是什么?", "?") + Line("a?b", "x"),
+         {{1, K::Unencodable}}},
+        {"undecodable bytes",
+         "\"a\x81\x7F"
+         "b\",\"x\",\"ab\"\r\n",
+         {{1, K::Undecodable}}},
+        {"no final line end", "\"q\",\"a\",\"q\"", {{1, K::NoFinalLineEnd}}},
+        {"empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const LintReport report = LintBank(Load(folder, "vorn.dat", c.bytes));
+        EXPECT_EQ(FindingsOf(report), c.expected) << c.name;
+        std::size_t counted = 0;
+        for (const std::size_t count : report.counts) counted += count;
+        EXPECT_EQ(counted, report.findings.size()) << c.name;
+    }
+}
+
+TEST(LintBank, NamesTheEarlierRowAndTheLineWhereTheRowStarts) {
+    TempFolder folder;
+    // The first record's question spans two lines; lone CR and lone LF end lines too.
+    const std::string bytes = Line("第一行\r\n第二行", "答") + "\"a\",\"b\",\"a\"\r" +
+                              "\"c\",\"d\",\"c\"\n" + Line("a", "b") + Line("a", "e");
+    const LintReport report = LintBank(Load(folder, "vorn.dat", bytes));
+    ASSERT_EQ(report.findings.size(), 3u);
+    EXPECT_EQ(report.findings[1].kind, LintKind::Duplicate);
+    EXPECT_EQ(report.findings[1].row, 4u);
+    EXPECT_EQ(report.findings[1].line, 5u);
+    EXPECT_EQ(report.findings[1].earlier, 2u);
+    EXPECT_EQ(report.findings[2].kind, LintKind::Conflict);
+    EXPECT_EQ(report.findings[2].line, 6u);
+    EXPECT_EQ(report.findings[2].reason,
+              "same question as row 2, answered \"b\" there and \"e\" here");
+}
+
+TEST(MergeBanks, ABankMergedWithItselfIsTheBankWithoutItsDuplicates) {
+    // Odd records that stay must stay byte for byte: a bare number, an empty field, spaces
+    // outside the quotes, a stray quote, a lone CR.
+    const std::vector<std::string> lines = {
+        Line("中国的首都", "北京"),
+        "42,,\"x\"\r\n",
+        Line("中国的 首都", "北京"),
+        " \"他说\"好\"了\" ,\"是\",\"ts\"\r",
+        Line("中国的首都", "南京"),
+        "\"q\",\"a\",\"q\"\n",
+        "42,,\"x\"\r\n",
+        Line("稀土矿在我国的：", "稀土"),
+    };
+    const std::vector<bool> duplicate = {false, false, true, false, false, false, true, false};
+    std::string bank, expected;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bank += lines[i];
+        if (!duplicate[i]) expected += lines[i];
+    }
+    TempFolder folder;
+    const LoadedBankFile file = Load(folder, "vorn.dat", bank);
+    const MergeResult result = MergeBanks({&file, &file}, false);
+    EXPECT_EQ(result.bytes, expected);
+    EXPECT_EQ(result.recordsRead, 2 * lines.size());
+    EXPECT_EQ(result.recordsWritten, lines.size() - 2);
+    EXPECT_EQ(result.dropped, lines.size() + 2);
+    EXPECT_EQ(result.conflicts, 1u);
+}
+
+TEST(MergeBanks, KeepsTheFirstOfEachDuplicateAndReportsEveryConflict) {
+    TempFolder folder;
+    const LoadedBankFile a = Load(folder, "a.dat", Line("甲", "1") + Line("乙", "2"));
+    const LoadedBankFile b =
+        Load(folder, "b.dat", Line("乙", "3") + Line("甲", "1") + Line("丙", "4"));
+    const MergeResult result = MergeBanks({&a, &b}, false);
+    EXPECT_EQ(result.bytes, Line("甲", "1") + Line("乙", "2") + Line("乙", "3") + Line("丙", "4"));
+    ASSERT_EQ(result.notes.size(), 2u);
+    EXPECT_EQ(result.notes[0].kind, MergeNote::Kind::Conflict);
+    EXPECT_EQ(result.notes[0].at.bank, 1u);
+    EXPECT_EQ(result.notes[0].at.row, 1u);
+    EXPECT_EQ(result.notes[0].earlier.bank, 0u);
+    EXPECT_EQ(result.notes[0].earlier.row, 2u);
+    EXPECT_EQ(result.notes[0].outputRow, 3u);
+    EXPECT_EQ(result.notes[1].kind, MergeNote::Kind::Dropped);
+    EXPECT_EQ(result.notes[1].at.row, 2u);
+    EXPECT_EQ(result.notes[1].earlier.row, 1u);
+}
+
+struct Row {
+    std::string question, answer, initials;
+    bool operator==(const Row& o) const {
+        return question == o.question && answer == o.answer && initials == o.initials;
+    }
+};
+
+std::vector<Row> Rows(const QuestionBank& bank) {
+    std::vector<Row> rows;
+    for (RowNumber i = 1; i <= bank.QuestionCount(); ++i) {
+        rows.push_back({std::string(bank.Questions(i)), std::string(bank.Answers(i)),
+                        std::string(bank.Initials(i))});
+    }
+    return rows;
+}
+
+TEST(MergeBanks, ABankEndingMidRecordDoesNotSwallowTheNextOne) {
+    // Whatever way the first bank ends, the merged bank loads as its rows followed by the
+    // second bank's rows.
+    const std::string second = "\n\"x\",\"y\",\"x\"\r\n" + Line("z", "w");
+    const std::pair<const char*, std::string> endings[] = {
+        {"no line end", "\"q\",\"a\",\"q\""},
+        {"unterminated quote", "\"q\",\"a\",\"q"},
+        {"unterminated first field", "\"q"},
+        {"one field and a comma", "\"q\","},
+        {"two fields and a line end", "\"q\",\"a\"\r\n"},
+        {"bare field", "\"q\",\"a\",q"},
+        {"lone CR", "\"q\",\"a\",\"q\"\r"},
+        {"four fields", "\"q\",\"a\",\"q\",\"r\""},
+    };
+    for (const auto& [name, first] : endings) {
+        TempFolder folder;
+        const LoadedBankFile a = Load(folder, "a.dat", first);
+        const LoadedBankFile b = Load(folder, "b.dat", second);
+        const MergeResult result = MergeBanks({&a, &b}, false);
+        const LoadedBankFile merged = Load(folder, "merged.dat", result.bytes);
+        std::vector<Row> expected = Rows(a.bank);
+        for (const Row& row : Rows(b.bank)) expected.push_back(row);
+        EXPECT_EQ(Rows(merged.bank), expected) << name;
+        EXPECT_EQ(LintBank(merged).Count(LintKind::NoFinalLineEnd), 0u) << name;
+    }
+}
+
+TEST(MergeBanks, RecomputesInitialsOnlyWhenAsked) {
+    TempFolder folder;
+    const std::string stale = EncodeCp936(" \"稀土矿在我国的：\",\"稀土\",\"xtkz\"\r\n");
+    const LoadedBankFile file = Load(folder, "vorn.dat", Line("甲", "1") + stale + "42,,\"x\"\r\n");
+    EXPECT_EQ(MergeBanks({&file}, false).bytes, Line("甲", "1") + stale + "42,,\"x\"\r\n");
+    const MergeResult fixed = MergeBanks({&file}, true);
+    EXPECT_EQ(fixed.bytes, Line("甲", "1") + Line("稀土矿在我国的：", "稀土") + "42,,\"42\"\r\n");
+    EXPECT_EQ(fixed.initialsFixed, 2u);
+    ASSERT_EQ(fixed.notes.size(), 2u);
+    EXPECT_EQ(fixed.notes[0].stored, "xtkz");
+    EXPECT_EQ(fixed.notes[0].computed, "xtkzwgd");
+    EXPECT_EQ(fixed.notes[0].outputRow, 2u);
+}
+
+TEST(MergeTarget, NeverAnInputUnlessInPlaceAndThenTheOldBankIsKept) {
+    TempFolder folder;
+    const std::string a = folder.Write("a.dat", Line("甲", "1"));
+    const std::string b = folder.Write("b.dat", Line("乙", "2"));
+    ASSERT_EQ(::symlink(a.c_str(), folder.Path("link.dat").c_str()), 0);
+    EXPECT_EQ(MergeTargetProblem(folder.Path("out.dat"), {a, b}, false), "");
+    EXPECT_NE(MergeTargetProblem(a, {a, b}, false), "");
+    EXPECT_NE(MergeTargetProblem(folder.Path("link.dat"), {a, b}, false), "");
+    EXPECT_EQ(MergeTargetProblem(a, {a, b}, true), "");
+    folder.Write("a.dat.bak", "old");
+    EXPECT_NE(MergeTargetProblem(a, {a, folder.Path("a.dat.bak")}, true), "");
+
+    EXPECT_EQ(SaveMergedBank(a, "merged", true), "");
+    EXPECT_EQ(folder.Read("a.dat"), "merged");
+    EXPECT_EQ(folder.Read("a.dat.bak"), Line("甲", "1"));
+    EXPECT_EQ(SaveMergedBank(folder.Path("new.dat"), "new", false), "");
+    EXPECT_EQ(folder.Read("new.dat"), "new");
+    EXPECT_NE(SaveMergedBank(folder.Path("missing/out.dat"), "x", false), "");
+}
+
+TEST(BankStats, CountsLengthsAndStaleInitials) {
+    TempFolder folder;
+    std::string bytes = Line("", "x");
+    for (const char* q :
+         {"一二三", "一二三四五", "一二三四五六七八九十", "一二三四五六七八九十一二",
+          "一二三四五六七八九十一二三四五六七八九十一二三四五"}) {
+        bytes += Line(q, "x");
+    }
+    bytes += Line("一二三", "x") + LineWithInitials("一二", "y", "zz");
+    const BankStats stats = ComputeBankStats(Load(folder, "vorn.dat", bytes));
+    EXPECT_EQ(stats.lint.records, 8u);
+    EXPECT_EQ(stats.lint.Count(LintKind::Duplicate), 1u);
+    EXPECT_EQ(stats.lint.Count(LintKind::Initials), 1u);
+    EXPECT_DOUBLE_EQ(stats.initialsShare, 1.0 / 8);
+    const QuestionLengths& lengths = stats.lengths;
+    EXPECT_EQ(lengths.min, 0u);
+    EXPECT_EQ(lengths.median, 3u);  // 0 2 3 3 5 10 12 25
+    EXPECT_EQ(lengths.p90, 25u);
+    EXPECT_EQ(lengths.max, 25u);
+    EXPECT_DOUBLE_EQ(lengths.mean, 60.0 / 8);
+    const std::vector<std::size_t> counts = {1, 4, 2, 1};
+    ASSERT_EQ(lengths.buckets.size(), counts.size());
+    for (std::size_t i = 0; i < counts.size(); ++i) EXPECT_EQ(lengths.buckets[i].count, counts[i]);
+    EXPECT_EQ(lengths.buckets[3].from, 20u);
+    EXPECT_EQ(lengths.buckets[3].to, 29u);
+}
+
+}  // namespace
+}  // namespace vorn
