@@ -18,17 +18,22 @@ namespace {
 
 LintKind KindAt(std::size_t i) { return static_cast<LintKind>(i); }
 
+// "1 record", "2 records".
+std::string Counted(std::size_t count, const std::string& noun) {
+    return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
+}
+
 void PrintLint(const std::string& path, const LintReport& report, std::ostream& out) {
     for (const LintFinding& finding : report.findings) {
         out << path << ':' << finding.line << ": row " << finding.row << ": "
             << LintKindName(finding.kind) << ": " << finding.reason << '\n';
     }
-    out << path << ": " << report.records << " records, ";
+    out << path << ": " << Counted(report.records, "record") << ", ";
     if (report.findings.empty()) {
         out << "no findings\n";
         return;
     }
-    out << report.findings.size() << " findings:";
+    out << Counted(report.findings.size(), "finding") << ':';
     const char* separator = " ";
     for (std::size_t k = 0; k < kLintKindCount; ++k) {
         if (report.counts[k] == 0) continue;
@@ -214,10 +219,11 @@ int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         return 1;
     }
     PrintMergeNotes(paths, inputs, result, out);
-    out << "merged " << paths.size() << (paths.size() == 1 ? " bank" : " banks") << " into "
-        << output << ": " << result.recordsRead << " records read, " << result.recordsWritten
-        << " written, " << result.dropped << " duplicates left out, " << result.conflicts
-        << " conflicts kept, " << result.initialsFixed << " initials recomputed";
+    out << "merged " << Counted(paths.size(), "bank") << " into " << output << ": "
+        << Counted(result.recordsRead, "record") << " read, " << result.recordsWritten
+        << " written, " << Counted(result.dropped, "duplicate") << " left out, "
+        << Counted(result.conflicts, "conflict") << " kept, " << result.initialsFixed
+        << " with initials recomputed";
     if (backedUp) out << "; the old bank is " << BackupPath(output);
     out << '\n';
     return 0;

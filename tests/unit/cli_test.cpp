@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@ using testing::TempFolder;
 struct CliRun {
     int status;
     std::string out;
+    std::string err;
 };
 
 std::string Quote(const std::string& arg) {
@@ -25,23 +25,26 @@ std::string Quote(const std::string& arg) {
 
 // Runs vorn-cli in folder with the arguments and optional standard input.
 CliRun RunCli(const TempFolder& folder, const std::vector<std::string>& args,
-           const std::string& input = "") {
+              const std::string& input = "") {
     std::string command = "cd " + Quote(folder.Path("")) + " && " + Quote(VORN_CLI);
     for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " < " + Quote(folder.Write("stdin.txt", input)) + " 2>/dev/null";
+    command +=
+        " < " + Quote(folder.Write("stdin.txt", input)) + " 2>" + Quote(folder.Path("stderr.txt"));
     FILE* pipe = ::popen(command.c_str(), "r");
-    CliRun run{-1, {}};
+    CliRun run{-1, {}, {}};
     if (pipe == nullptr) return run;
     char buffer[4096];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = folder.Read("stderr.txt");
     return run;
 }
 
 const std::string kBank = EncodeCp936(
-    "\"稀土矿在我国的：\",\"稀土\",\"xtkzwgd\"\r\n42,,\"x\"\r\n\"中国的首都\",\"北京\",\"zgdsd\"\r\n");
+    "\"稀土矿在我国的：\",\"稀土\",\"xtkzwgd\"\r\n42,,\"x\"\r\n\"中国的首都\",\"北京\","
+    "\"zgdsd\"\r\n");
 
 TEST(Cli, PrintsInitials) {
     TempFolder folder;
@@ -60,7 +63,9 @@ TEST(Cli, LoadsTheBankInTheCurrentFolderOrTheOneNamed) {
     folder.Write("vorn.dat", kBank);
     const CliRun loaded = RunCli(folder, {"load"});
     EXPECT_EQ(loaded.status, 0);
-    EXPECT_EQ(loaded.out, "题库文件载入完成，可以开始答题。题目数量：3\n关键字长度3字符，拼音长度7字符(可调)。\n");
+    EXPECT_EQ(
+        loaded.out,
+        "题库文件载入完成，可以开始答题。题目数量：3\n关键字长度3字符，拼音长度7字符(可调)。\n");
     EXPECT_EQ(RunCli(folder, {"load", "--bank", folder.Path("vorn.dat")}).status, 0);
 }
 
@@ -69,10 +74,13 @@ TEST(Cli, DumpsEveryRowAsJson) {
     folder.Write("vorn.dat", kBank);
     const CliRun dump = RunCli(folder, {"dump", "--json"});
     EXPECT_EQ(dump.status, 0);
-    EXPECT_EQ(dump.out,
-              "{\"status\": \"题库文件载入完成，可以开始答题。题目数量：3\\n关键字长度3字符，拼音长度7字符"
-              "(可调)。\", \"count\": 3, \"questions\": [\"稀土矿在我国的：\", \"42\", \"中国的首都\"], "
-              "\"answers\": [\"稀土\", \"\", \"北京\"], \"initials\": [\"xtkzwgd\", \"x\", \"zgdsd\"]}\n");
+    EXPECT_EQ(
+        dump.out,
+        "{\"status\": "
+        "\"题库文件载入完成，可以开始答题。题目数量：3\\n关键字长度3字符，拼音长度7字符"
+        "(可调)。\", \"count\": 3, \"questions\": [\"稀土矿在我国的：\", \"42\", \"中国的首都\"], "
+        "\"answers\": [\"稀土\", \"\", \"北京\"], \"initials\": [\"xtkzwgd\", \"x\", "
+        "\"zgdsd\"]}\n");
 }
 
 TEST(Cli, ImportsAndReportsLikeTheDialog) {
@@ -92,14 +100,153 @@ TEST(Cli, ImportsAndReportsLikeTheDialog) {
 TEST(Cli, WrongUsageExitsWithTwo) {
     TempFolder folder;
     const std::vector<std::vector<std::string>> cases = {
-        {}, {"frobnicate"}, {"load", "extra"}, {"load", "--bank"}, {"dump", "extra"},
-        {"import"}, {"import", "a.txt", "b.txt"}, {"load", "--unknown"},
+        {},
+        {"frobnicate"},
+        {"load", "extra"},
+        {"load", "--bank"},
+        {"dump", "extra"},
+        {"import"},
+        {"import", "a.txt", "b.txt"},
+        {"load", "--unknown"},
+        {"lint", "extra"},
+        {"merge", "a.dat"},
+        {"merge", "--output", "out.dat"},
+        {"stats", "--fix-initials"},
+        {"help", "lint", "merge"},
     };
     for (const auto& args : cases) {
         const CliRun run = RunCli(folder, args);
         EXPECT_EQ(run.status, 2) << (args.empty() ? "" : args[0]);
         EXPECT_EQ(run.out, "");
     }
+}
+
+TEST(Cli, HelpAndVersionGoToStandardOutput) {
+    TempFolder folder;
+    const CliRun help = RunCli(folder, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* command :
+         {"initials", "load", "dump", "import", "search", "lint", "merge", "stats"}) {
+        EXPECT_NE(help.out.find(std::string("  vorn-cli ") + command + " "), std::string::npos)
+            << command;
+    }
+    struct Case {
+        std::vector<std::string> args;
+        const char* shows;
+        const char* notShown;
+    };
+    const Case cases[] = {
+        {{"help", "merge"}, "vorn-cli merge --output FILE", "vorn-cli lint"},
+        {{"lint", "--help"}, "vorn-cli lint [--bank PATH] [--json]", "vorn-cli merge"},
+        {{"merge", "--output", "x.dat", "--help"}, "--in-place", "vorn-cli stats"},
+        {{"help", "dump"}, "tab-separated", "vorn-cli load"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = RunCli(folder, c.args);
+        EXPECT_EQ(run.status, 0) << c.args[0];
+        EXPECT_EQ(run.out.rfind("usage:\n", 0), 0u) << c.args[0];
+        EXPECT_NE(run.out.find(c.shows), std::string::npos) << c.args[0];
+        EXPECT_EQ(run.out.find(c.notShown), std::string::npos) << c.args[0];
+    }
+    EXPECT_EQ(RunCli(folder, {"help", "frobnicate"}).status, 2);
+    const CliRun version = RunCli(folder, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("vorn-cli ") + VORN_VERSION + "\n");
+}
+
+TEST(Cli, DumpsEveryRowAsATabSeparatedLine) {
+    TempFolder folder;
+    folder.Write("vorn.dat", kBank + EncodeCp936("\"a\tb\\c\r\nd\",\"x\",\"abcd\"\r\n"));
+    const CliRun dump = RunCli(folder, {"dump"});
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.out,
+              "1\t稀土矿在我国的：\t稀土\txtkzwgd\n2\t42\t\tx\n3\t中国的首都\t北京\tzgdsd\n"
+              "4\ta\\tb\\\\c\\r\\nd\tx\tabcd\n");
+}
+
+TEST(Cli, ErrorsNameTheFileAndTheReason) {
+    TempFolder folder;
+    const std::vector<std::string> commands = {"load", "dump", "search", "lint", "stats"};
+    for (const std::string& command : commands) {
+        std::vector<std::string> args = {command, "--bank", "missing.dat"};
+        if (command == "search") args.push_back("中国");
+        const CliRun run = RunCli(folder, args);
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.err, "vorn-cli " + command + ": missing.dat: No such file or directory\n")
+            << command;
+    }
+    const CliRun merge = RunCli(folder, {"merge", "--output", "out.dat", "missing.dat"});
+    EXPECT_EQ(merge.status, 1);
+    EXPECT_EQ(merge.err, "vorn-cli merge: missing.dat: No such file or directory\n");
+    const CliRun folderBank = RunCli(folder, {"lint", "--bank", "."});
+    EXPECT_EQ(folderBank.err, "vorn-cli lint: .: is a folder, not a bank file\n");
+}
+
+TEST(Cli, LintExitsWithOneWhenItFindsSomething) {
+    TempFolder folder;
+    const std::string clean = EncodeCp936(
+        "\"稀土矿在我国的：\",\"稀土\",\"xtkzwgd\"\r\n\"中国的首都\",\"北京\",\"zgdsd\"\r\n");
+    folder.Write("clean.dat", clean);
+    const CliRun passed = RunCli(folder, {"lint", "--bank", "clean.dat"});
+    EXPECT_EQ(passed.status, 0);
+    EXPECT_EQ(passed.out, "clean.dat: 2 records, no findings\n");
+
+    folder.Write("vorn.dat", clean + EncodeCp936("\"中国的 首都\",\"北京\",\"zgdsd\"\r\n"));
+    const CliRun found = RunCli(folder, {"lint"});
+    EXPECT_EQ(found.status, 1);
+    EXPECT_EQ(found.out,
+              "vorn.dat:3: row 3: duplicate: same question and answer as row 2\n"
+              "vorn.dat: 3 records, 1 finding: duplicate 1\n");
+    const CliRun json = RunCli(folder, {"lint", "--json"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.out.find("\"findings\": [{\"row\": 3, \"line\": 3, \"kind\": \"duplicate\", "
+                            "\"earlier\": 2, "),
+              std::string::npos);
+}
+
+TEST(Cli, MergesWithoutEverOverwritingAnInputUnasked) {
+    TempFolder folder;
+    const std::string other = EncodeCp936("\"中国的首都\",\"南京\",\"zgdsd\"\r\n");
+    folder.Write("a.dat", kBank);
+    folder.Write("b.dat", kBank + other);
+    const CliRun merged = RunCli(folder, {"merge", "--output", "out.dat", "a.dat", "b.dat"});
+    EXPECT_EQ(merged.status, 0);
+    EXPECT_EQ(folder.Read("out.dat"), kBank + other);
+    EXPECT_NE(merged.out.find("b.dat row 4: conflict with a.dat row 3 (answered \"北京\" there, "
+                              "\"南京\" here), kept as row 4\n"),
+              std::string::npos);
+    EXPECT_NE(merged.out.find("merged 2 banks into out.dat: 7 records read, 4 written, 3 "
+                              "duplicates left out, 1 conflict kept"),
+              std::string::npos);
+
+    const CliRun refused = RunCli(folder, {"merge", "--output", "a.dat", "a.dat", "b.dat"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("a.dat: is one of the banks merged"), std::string::npos);
+    EXPECT_EQ(folder.Read("a.dat"), kBank);
+
+    const CliRun inPlace =
+        RunCli(folder, {"merge", "--in-place", "--output", "b.dat", "b.dat", "a.dat"});
+    EXPECT_EQ(inPlace.status, 0);
+    EXPECT_EQ(folder.Read("b.dat"), kBank + other);
+    EXPECT_EQ(folder.Read("b.dat.bak"), kBank + other);
+    EXPECT_NE(inPlace.out.find("the old bank is b.dat.bak"), std::string::npos);
+}
+
+TEST(Cli, StatsReportsCountsAndLengths) {
+    TempFolder folder;
+    folder.Write("vorn.dat", kBank);
+    const CliRun stats = RunCli(folder, {"stats"});
+    EXPECT_EQ(stats.status, 0);
+    EXPECT_EQ(stats.out,
+              "bank: vorn.dat\nrecords: 3\nduplicates: 0\nconflicts: 0\n"
+              "initials differing from the conversion: 1 (33.33 %)\n"
+              "question length in characters: min 2, median 5, 90th percentile 8, max 8, mean 5.0\n"
+              "  0         0\n  1-9       3\nother findings: empty-answer 1\n");
+    const CliRun json = RunCli(folder, {"stats", "--json"});
+    EXPECT_NE(json.out.find("\"records\": 3, \"duplicates\": 0, \"conflicts\": 0, "
+                            "\"initials_differ\": 1"),
+              std::string::npos);
 }
 
 }  // namespace
