@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <ostream>
 #include <utility>
 
 #include "bank/record_file.h"
 #include "care/bank_lint.h"
 #include "care/bank_merge.h"
 #include "care/bank_stats.h"
+#include "care/same_question_finder.h"
 #include "care/same_text_key.h"
 #include "initials/initials.h"
 #include "platform/codepage.h"
@@ -212,6 +215,10 @@ struct Row {
     }
 };
 
+std::ostream& operator<<(std::ostream& out, const Row& row) {
+    return out << "[" << row.question << "|" << row.answer << "|" << row.initials << "]";
+}
+
 std::vector<Row> Rows(const QuestionBank& bank) {
     std::vector<Row> rows;
     for (RowNumber i = 1; i <= bank.QuestionCount(); ++i) {
@@ -245,6 +252,47 @@ TEST(MergeBanks, ABankEndingMidRecordDoesNotSwallowTheNextOne) {
         for (const Row& row : Rows(b.bank)) expected.push_back(row);
         EXPECT_EQ(Rows(merged.bank), expected) << name;
         EXPECT_EQ(LintBank(merged).Count(LintKind::NoFinalLineEnd), 0u) << name;
+    }
+}
+
+// Banks of random bytes from what makes records odd: quotes, commas, spaces, every kind of line
+// end, a few characters (some repeated, so duplicates occur). Whatever the shape, the merged
+// bank loads as the input rows that were not duplicates, in order, with or without new initials.
+TEST(MergeBanks, AnyShapeMergesIntoExactlyTheRowsKept) {
+    const char* const pieces[] = {"\"", ",", " ", "\r", "\n", "\r\n", "a", "b", "\xD6\xD0", "42"};
+    std::uint64_t state = 17;
+    const auto next = [&state](std::size_t bound) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::size_t>((state >> 33) % bound);
+    };
+    for (int round = 0; round < 300; ++round) {
+        TempFolder folder;
+        std::string banks[2];
+        for (std::string& bytes : banks) {
+            for (std::size_t n = next(40); n > 0; --n) bytes += pieces[next(std::size(pieces))];
+        }
+        const LoadedBankFile a = Load(folder, "a.dat", banks[0]);
+        const LoadedBankFile b = Load(folder, "b.dat", banks[1]);
+        const auto same = FindSameQuestions({&a.bank, &b.bank});
+        std::vector<Row> kept;
+        const LoadedBankFile* inputs[] = {&a, &b};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::vector<Row> rows = Rows(inputs[i]->bank);
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                if (same[i][r].kind != SameQuestion::Kind::Duplicate) kept.push_back(rows[r]);
+            }
+        }
+        for (const bool fixInitials : {false, true}) {
+            const MergeResult result = MergeBanks({&a, &b}, fixInitials);
+            std::vector<Row> expected = kept;
+            if (fixInitials) {
+                for (Row& row : expected) row.initials = TextToInitials(row.question);
+            }
+            const LoadedBankFile merged = Load(folder, "merged.dat", result.bytes);
+            EXPECT_EQ(Rows(merged.bank), expected)
+                << "round " << round << (fixInitials ? " with new initials" : "");
+            EXPECT_EQ(result.recordsWritten, kept.size());
+        }
     }
 }
 
