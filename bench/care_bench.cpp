@@ -1,6 +1,8 @@
 // vorn-care-bench [--records N]: lint and merge of a generated bank with planted duplicates,
-// conflicts and stale initials, timed beside loading the same bank in the same run (medians),
-// and checked: every planted record must be found, and nothing else.
+// conflicts and stale initials, timed beside loading the same bank in the same run (medians of
+// interleaved rounds), and checked: every planted record must be found, and nothing else.
+// vorn-care-bench --write PATH [--records N] only writes that bank and prints what it planted,
+// for timing the vorn-cli commands as whole processes (care_bench.sh).
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,17 +94,25 @@ Planted WritePlantedBank(std::size_t records, const std::string& path) {
     return planted;
 }
 
-double MedianMs(const std::function<void()>& run) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+// Times each job once per round, the jobs taking turns, so that a busy moment of the machine
+// falls on all of them alike; returns the median of each.
+std::vector<double> InterleavedMediansMs(const std::vector<std::function<void()>>& jobs) {
+    std::vector<std::vector<double>> times(jobs.size());
+    for (int round = 0; round < kRuns; ++round) {
+        for (std::size_t j = 0; j < jobs.size(); ++j) {
+            const auto start = std::chrono::steady_clock::now();
+            jobs[j]();
+            times[j].push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
     }
-    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
-    return times[kRuns / 2];
+    std::vector<double> medians;
+    for (std::vector<double>& t : times) {
+        std::nth_element(t.begin(), t.begin() + kRuns / 2, t.end());
+        medians.push_back(t[kRuns / 2]);
+    }
+    return medians;
 }
 
 bool Check(const char* what, std::size_t found, std::size_t expected) {
@@ -118,28 +128,31 @@ int Run(std::size_t records) {
     const std::string merged = std::string(folder) + "/merged.dat";
     const Planted planted = WritePlantedBank(records, bank);
 
-    // The floor: what vorn-cli load does, as the window does at start-up.
-    const double loadMs = MedianMs([&] {
-        QuestionBank loaded;
-        std::string status;
-        LoadData(bank, loaded, status);
-        const BankIndex index(loaded);
-    });
     LintReport report;
-    const double lintMs = MedianMs([&] {
-        LoadedBankFile file;
-        LoadBankFile(bank, file);
-        report = LintBank(file);
-    });
-    // The bank merged with itself: the planted bank without its duplicates.
     MergeResult result;
-    const double mergeMs = MedianMs([&] {
-        LoadedBankFile first, second;
-        LoadBankFile(bank, first);
-        LoadBankFile(bank, second);
-        result = MergeBanks({&first, &second}, false);
-        SaveMergedBank(merged, result.bytes, false);
+    const std::vector<double> ms = InterleavedMediansMs({
+        // The floor: what vorn-cli load does, as the window does at start-up.
+        [&] {
+            QuestionBank loaded;
+            std::string status;
+            LoadData(bank, loaded, status);
+            const BankIndex index(loaded);
+        },
+        [&] {
+            LoadedBankFile file;
+            LoadBankFile(bank, file);
+            report = LintBank(file);
+        },
+        // The bank merged with itself: the planted bank without its duplicates.
+        [&] {
+            LoadedBankFile first, second;
+            LoadBankFile(bank, first);
+            LoadBankFile(bank, second);
+            result = MergeBanks({&first, &second}, false);
+            SaveMergedBank(merged, result.bytes, false);
+        },
     });
+    const double loadMs = ms[0], lintMs = ms[1], mergeMs = ms[2];
     LoadedBankFile mergedFile;
     LoadBankFile(merged, mergedFile);
     const LintReport mergedReport = LintBank(mergedFile);
@@ -174,15 +187,28 @@ int Run(std::size_t records) {
 
 int main(int argc, char** argv) {
     std::size_t records = vorn::bench::kDefaultRecords;
-    if (argc == 3 && std::string(argv[1]) == "--records") {
-        const std::string count = argv[2];
-        const auto [end, error] =
-            std::from_chars(count.data(), count.data() + count.size(), records);
-        if (error != std::errc() || end != count.data() + count.size() || records == 0) argc = 0;
+    std::string writeTo;
+    bool usable = true;
+    for (int i = 1; i + 1 < argc && usable; i += 2) {
+        const std::string option = argv[i], value = argv[i + 1];
+        if (option == "--records") {
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), records);
+            usable = error == std::errc() && end == value.data() + value.size() && records != 0;
+        } else {
+            usable = option == "--write";
+            writeTo = value;
+        }
     }
-    if (argc != 1 && argc != 3) {
-        std::fprintf(stderr, "usage: vorn-care-bench [--records N]\n");
+    if (!usable || argc % 2 == 0) {
+        std::fprintf(stderr, "usage: vorn-care-bench [--records N] [--write PATH]\n");
         return 2;
+    }
+    if (!writeTo.empty()) {
+        const auto planted = vorn::bench::WritePlantedBank(records, writeTo);
+        std::printf("planted: records=%zu duplicates=%zu conflicts=%zu stale=%zu\n", records,
+                    planted.duplicates, planted.conflicts, planted.stale);
+        return 0;
     }
     return vorn::bench::Run(records);
 }
