@@ -126,13 +126,15 @@ std::string Where(const std::vector<std::string>& paths, const BankRow& at) {
     return paths[at.bank] + " row " + std::to_string(at.row);
 }
 
+// Every change is shown; the duplicates left out, often most of the bank, only when asked.
 void PrintMergeNotes(const std::vector<std::string>& paths,
                      const std::vector<LoadedBankFile>& inputs, const MergeResult& result,
-                     std::ostream& out) {
+                     bool listDuplicates, std::ostream& out) {
     const auto answer = [&inputs](const BankRow& at) {
         return "\"" + std::string(inputs[at.bank].bank.Answers(at.row)) + "\"";
     };
     for (const MergeNote& note : result.notes) {
+        if (note.kind == MergeNote::Kind::Dropped && !listDuplicates) continue;
         out << Where(paths, note.at) << ": ";
         switch (note.kind) {
             case MergeNote::Kind::Dropped:
@@ -194,7 +196,8 @@ int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err)
 
 int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     ParsedArguments parsed;
-    if (!ParseArguments(args, {"--output"}, {"--fix-initials", "--in-place"}, parsed) ||
+    if (!ParseArguments(args, {"--output"}, {"--fix-initials", "--in-place", "--list-duplicates"},
+                        parsed) ||
         parsed.positional.empty() || parsed.options.count("--output") == 0) {
         return PrintUsage(err);
     }
@@ -218,7 +221,7 @@ int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         err << "vorn-cli merge: " << failure << '\n';
         return 1;
     }
-    PrintMergeNotes(paths, inputs, result, out);
+    PrintMergeNotes(paths, inputs, result, parsed.flags.count("--list-duplicates") != 0, out);
     out << "merged " << Counted(paths.size(), "bank") << " into " << output << ": "
         << Counted(result.recordsRead, "record") << " read, " << result.recordsWritten
         << " written, " << Counted(result.dropped, "duplicate") << " left out, "

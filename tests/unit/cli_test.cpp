@@ -220,6 +220,12 @@ TEST(Cli, MergesWithoutEverOverwritingAnInputUnasked) {
                               "duplicates left out, 1 conflict kept"),
               std::string::npos);
 
+    EXPECT_EQ(merged.out.find("duplicate of"), std::string::npos);
+    const CliRun listed =
+        RunCli(folder, {"merge", "--list-duplicates", "--output", "out.dat", "a.dat", "b.dat"});
+    EXPECT_NE(listed.out.find("b.dat row 1: duplicate of a.dat row 1, left out\n"),
+              std::string::npos);
+
     const CliRun refused = RunCli(folder, {"merge", "--output", "a.dat", "a.dat", "b.dat"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("a.dat: is one of the banks merged"), std::string::npos);
