@@ -27,44 +27,6 @@ constexpr const char* kKindNames[kLintKindCount] = {
 constexpr const char* kFieldNames[3] = {"question", "answer", "initials"};
 constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";
 
-// Counts lines up to offsets given in increasing order; CR LF, a lone CR and a lone LF each end
-// one line, as for the reader.
-class LineCounter {
-public:
-    explicit LineCounter(std::string_view bytes) : bytes_(bytes) {}
-
-    std::size_t LineAt(std::size_t offset) {
-        // Line ends are found with memchr: a byte loop over a large bank costs more than the
-        // checks themselves.
-        line_ += Count('\n', offset);
-        for (std::size_t at = pos_; (at = Next('\r', at, offset)) < offset; ++at) {
-            if (at + 1 >= bytes_.size() || bytes_[at + 1] != '\n') ++line_;
-        }
-        pos_ = std::max(pos_, offset);
-        return line_;
-    }
-
-private:
-    // Where c next occurs in [from, to), or to.
-    std::size_t Next(char c, std::size_t from, std::size_t to) const {
-        if (from >= to) return to;
-        const void* hit = std::memchr(bytes_.data() + from, c, to - from);
-        return hit == nullptr
-                   ? to
-                   : static_cast<std::size_t>(static_cast<const char*>(hit) - bytes_.data());
-    }
-
-    std::size_t Count(char c, std::size_t to) const {
-        std::size_t count = 0;
-        for (std::size_t at = pos_; (at = Next(c, at, to)) < to; ++at) ++count;
-        return count;
-    }
-
-    std::string_view bytes_;
-    std::size_t pos_ = 0;
-    std::size_t line_ = 1;
-};
-
 // "the question", "the question and the answer", ... for the fields whose bit is set.
 std::string FieldList(unsigned fields) {
     std::string list;
@@ -127,6 +89,29 @@ std::vector<std::uint16_t> FindHeldCharacters(const QuestionBank& bank) {
     return held;
 }
 
+// Line ends in a text: CR LF, a lone CR and a lone LF each end one line, as for the reader.
+std::size_t LineEndsIn(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// How many lines a record takes in its file, without reading it again: a line end can only end
+// a field, or stand inside a quoted text (which the column search has marked).
+std::size_t LineEndsIn(const RecordLayout& layout, const std::string_view (&fields)[3],
+                       unsigned held) {
+    std::size_t count = 0;
+    for (unsigned f = 0; f < 3; ++f) {
+        if (layout.fields[f].read && layout.fields[f].end == FieldEnd::LineEnd) ++count;
+        if (((held >> (kHoldsBits * f)) & kLineBreak) != 0) count += LineEndsIn(fields[f]);
+    }
+    return count;
+}
+
 bool IsBlankRecord(std::string_view record) {
     return record.find_first_not_of(" \r\n") == std::string_view::npos;
 }
@@ -162,16 +147,17 @@ LintReport LintBank(const LoadedBankFile& file) {
     report.records = bank.QuestionCount();
     const std::vector<SameQuestion> same = std::move(FindSameQuestions({&bank}).front());
     const std::vector<std::uint16_t> held = FindHeldCharacters(bank);
-    LineCounter lines(bytes);
     std::string initials;
+    std::size_t nextLine = 1;
 
     for (RowNumber row = 1; row <= report.records; ++row) {
         const RecordLayout& layout = file.layouts[row - 1];
         const std::string_view fields[3] = {bank.Questions(row), bank.Answers(row),
                                             bank.Initials(row)};
+        const std::size_t line = nextLine;
+        nextLine += LineEndsIn(layout, fields, held[row]);
         const auto add = [&](LintKind kind, std::string reason, RowNumber earlier = 0) {
-            report.findings.push_back(
-                {row, lines.LineAt(layout.begin), kind, earlier, std::move(reason)});
+            report.findings.push_back({row, line, kind, earlier, std::move(reason)});
             ++report.counts[static_cast<std::size_t>(kind)];
         };
         const std::string_view record = file.Record(row);

@@ -255,9 +255,22 @@ TEST(MergeBanks, ABankEndingMidRecordDoesNotSwallowTheNextOne) {
     }
 }
 
+// The line where a byte stands, counted the plain way: CR LF, lone CR and lone LF end a line.
+std::size_t LineOf(const std::string& bytes, std::size_t offset) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (bytes[i] == '\n' ||
+            (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) {
+            ++line;
+        }
+    }
+    return line;
+}
+
 // Banks of random bytes from what makes records odd: quotes, commas, spaces, every kind of line
 // end, a few characters (some repeated, so duplicates occur). Whatever the shape, the merged
-// bank loads as the input rows that were not duplicates, in order, with or without new initials.
+// bank loads as the input rows that were not duplicates, in order, with or without new initials;
+// and lint names the line where each row starts.
 TEST(MergeBanks, AnyShapeMergesIntoExactlyTheRowsKept) {
     const char* const pieces[] = {"\"", ",", " ", "\r", "\n", "\r\n", "a", "b", "\xD6\xD0", "42"};
     std::uint64_t state = 17;
@@ -273,6 +286,10 @@ TEST(MergeBanks, AnyShapeMergesIntoExactlyTheRowsKept) {
         }
         const LoadedBankFile a = Load(folder, "a.dat", banks[0]);
         const LoadedBankFile b = Load(folder, "b.dat", banks[1]);
+        for (const LintFinding& finding : LintBank(a).findings) {
+            EXPECT_EQ(finding.line, LineOf(banks[0], a.layouts[finding.row - 1].begin))
+                << "round " << round << " row " << finding.row;
+        }
         const auto same = FindSameQuestions({&a.bank, &b.bank});
         std::vector<Row> kept;
         const LoadedBankFile* inputs[] = {&a, &b};
