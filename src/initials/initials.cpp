@@ -36,16 +36,23 @@ char InitialOf(char32_t ch) {
     return found == letters.end() ? '\0' : found->second;
 }
 
-// Imports compute the initials of millions of characters; asking the converter for each costs
-// far more than working out the whole Basic Multilingual Plane once.
-char CachedInitialOf(char32_t ch) {
+// Imports and bank checks compute the initials of millions of characters; asking the converter
+// for each costs far more than working out the whole Basic Multilingual Plane once.
+const std::vector<char>& BmpInitials() {
     static const std::vector<char> initials = [] {
         std::vector<char> table(0x10000);
         for (char32_t c = 0; c < table.size(); ++c) table[c] = InitialOf(c);
         return table;
     }();
+    return initials;
+}
+
+char CachedInitialOf(char32_t ch) {
+    const std::vector<char>& initials = BmpInitials();
     return ch < initials.size() ? initials[ch] : InitialOf(ch);
 }
+
+bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
 }  // namespace
 
@@ -63,11 +70,23 @@ std::string TextToInitials(std::string_view text) {
 void AppendTextToInitials(std::string_view text, std::string& initials) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const std::size_t length = text.size();
+    const char* const bmp = BmpInitials().data();
     std::size_t i = 0;
     while (i < length) {
-        if (bytes[i] < 0x80) {
-            if (const char initial = AsciiInitial(bytes[i])) initials.push_back(initial);
+        const std::uint8_t b = bytes[i];
+        if (b < 0x80) {
+            if (const char initial = AsciiInitial(b)) initials.push_back(initial);
             ++i;
+            continue;
+        }
+        // Chinese characters take three bytes; a well-formed three-byte sequence led by E1..EF
+        // (but not ED, the surrogates) is read here without the general decoder.
+        if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < length && IsContinuation(bytes[i + 1]) &&
+            IsContinuation(bytes[i + 2])) {
+            const char initial =
+                bmp[(b & 0x0Fu) << 12 | (bytes[i + 1] & 0x3Fu) << 6 | (bytes[i + 2] & 0x3Fu)];
+            if (initial != '\0') initials.push_back(initial);
+            i += 3;
             continue;
         }
         UChar32 ch;

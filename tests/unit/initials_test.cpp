@@ -201,6 +201,7 @@ TEST(TextToInitials, IllFormedUtf8ContributesNothing) {
         {"\xC0\xAFk", "k"},              // overlong '/'
         {"\xED\xA0\x80x", "x"},          // encoded surrogate
         {"\xF4\x90\x80\x80y", "y"},      // past U+10FFFF
+        {"\xF4\xB8\x80\x80", ""},        // a four-byte lead is no three-byte one (not 一)
         {std::string("z\0z", 3), "zz"},  // NUL is a character without an initial
     };
     for (const Case& c : cases) {
