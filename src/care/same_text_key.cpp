@@ -20,28 +20,32 @@ char HalfWidthOf(unsigned char second, unsigned char third) {
     return static_cast<char>(code - 0xF01 + '!');
 }
 
+// A byte that starts something MakeSameTextKey changes: a space, U+3000, a full-width form.
+bool MayChange(unsigned char b) { return b == ' ' || b == 0xE3 || b == 0xEF; }
+
 }  // namespace
 
 void MakeSameTextKey(std::string_view text, std::string& key) {
     key.clear();
     AppendFoldedText(text, key);
-    // The folded text only shrinks here, so it is rewritten in place.
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < key.size();) {
-        const auto b = static_cast<unsigned char>(key[i]);
+    // The folded text only shrinks here, so it is rewritten in place, from the first byte that
+    // may change (most texts have only their closing question mark to change, if anything).
+    auto* const bytes = reinterpret_cast<unsigned char*>(key.data());
+    const std::size_t size = key.size();
+    std::size_t i = 0;
+    while (i < size && !MayChange(bytes[i])) ++i;
+    std::size_t out = i;
+    while (i < size) {
+        const unsigned char b = bytes[i];
         if (b == ' ') {
             ++i;
-        } else if (b == 0xE3 && i + 2 < key.size() && key[i + 1] == kIdeographicSpace[1] &&
-                   key[i + 2] == kIdeographicSpace[2]) {
-            i += 3;
-        } else if (b == 0xEF && i + 2 < key.size() &&
-                   IsFullWidthAscii(static_cast<unsigned char>(key[i + 1]),
-                                    static_cast<unsigned char>(key[i + 2]))) {
-            key[out++] = HalfWidthOf(static_cast<unsigned char>(key[i + 1]),
-                                     static_cast<unsigned char>(key[i + 2]));
+        } else if (b == 0xE3 && i + 2 < size && bytes[i + 1] == 0x80 && bytes[i + 2] == 0x80) {
+            i += 3;  // U+3000
+        } else if (b == 0xEF && i + 2 < size && IsFullWidthAscii(bytes[i + 1], bytes[i + 2])) {
+            bytes[out++] = static_cast<unsigned char>(HalfWidthOf(bytes[i + 1], bytes[i + 2]));
             i += 3;
         } else {
-            key[out++] = key[i++];
+            bytes[out++] = bytes[i++];
         }
     }
     key.resize(out);

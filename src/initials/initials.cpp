@@ -71,11 +71,17 @@ void AppendTextToInitials(std::string_view text, std::string& initials) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const std::size_t length = text.size();
     const char* const bmp = BmpInitials().data();
+    // A character gives at most one initial, and takes at least one byte.
+    const std::size_t old = initials.size();
+    initials.resize(old + length);
+    char* const start = initials.data() + old;
+    char* out = start;
     std::size_t i = 0;
     while (i < length) {
         const std::uint8_t b = bytes[i];
         if (b < 0x80) {
-            if (const char initial = AsciiInitial(b)) initials.push_back(initial);
+            *out = AsciiInitial(b);
+            out += *out != '\0';
             ++i;
             continue;
         }
@@ -83,9 +89,8 @@ void AppendTextToInitials(std::string_view text, std::string& initials) {
         // (but not ED, the surrogates) is read here without the general decoder.
         if (b >= 0xE1 && b <= 0xEF && b != 0xED && i + 2 < length && IsContinuation(bytes[i + 1]) &&
             IsContinuation(bytes[i + 2])) {
-            const char initial =
-                bmp[(b & 0x0Fu) << 12 | (bytes[i + 1] & 0x3Fu) << 6 | (bytes[i + 2] & 0x3Fu)];
-            if (initial != '\0') initials.push_back(initial);
+            *out = bmp[(b & 0x0Fu) << 12 | (bytes[i + 1] & 0x3Fu) << 6 | (bytes[i + 2] & 0x3Fu)];
+            out += *out != '\0';
             i += 3;
             continue;
         }
@@ -93,9 +98,10 @@ void AppendTextToInitials(std::string_view text, std::string& initials) {
         U8_NEXT(bytes, i, length, ch);
         // An ill-formed sequence is one character the code page cannot encode: no initial.
         if (ch < 0) continue;
-        if (const char initial = CachedInitialOf(static_cast<char32_t>(ch)))
-            initials.push_back(initial);
+        *out = CachedInitialOf(static_cast<char32_t>(ch));
+        out += *out != '\0';
     }
+    initials.resize(old + static_cast<std::size_t>(out - start));
 }
 
 }  // namespace vorn
