@@ -1,0 +1,34 @@
+// Initials mode's rule for one query: a row matches when its stored initials contain the query,
+// or, when the search follows every reading, when the characters of its question, read by any
+// of their readings, hold the query as a run.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "search/bank_index.h"
+#include "search/readings_finder.h"
+
+namespace vorn {
+
+class InitialsMatch {
+public:
+    InitialsMatch(const BankIndex& index, std::string_view foldedQuery, bool allReadings);
+
+    // Every matching row, ascending, into rows (emptied first).
+    void FindRows(std::vector<RowNumber>& rows) const;
+
+    // A row on display: its initials by the stored rule, its question by the readings.
+    bool Matches(RowNumber initialsRow, RowNumber questionRow) const;
+
+private:
+    const BankIndex* index_;
+    SubstringFinder stored_;
+    std::optional<ReadingsFinder> readings_;
+};
+
+// Merges the rows of two ascending lists into the first, ascending, each row once.
+void MergeRows(std::vector<RowNumber>& rows, const std::vector<RowNumber>& more);
+
+}  // namespace vorn

@@ -1,0 +1,152 @@
+#include "search/readings_finder.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+
+namespace vorn {
+namespace {
+
+using ByteSet = ReadingsFinder::ByteSet;
+
+bool Holds(const ByteSet& set, unsigned char byte) { return (set[byte / 64] >> (byte % 64)) & 1; }
+
+std::uint64_t ExpectedCount(const ByteSet& set, const ByteFrequencies& frequencies) {
+    std::uint64_t count = 0;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        if (Holds(set, static_cast<unsigned char>(byte))) {
+            count += frequencies.Count(static_cast<unsigned char>(byte));
+        }
+    }
+    return count;
+}
+
+// A byte set as two 16-byte tables for pshufb: entry n of the low table has bit h set when the
+// byte h * 16 + n is in the set, the high table the same for the bytes from 0x80.
+struct NibbleTables {
+    __m128i low;
+    __m128i high;
+};
+
+NibbleTables TablesOf(const ByteSet& set) {
+    alignas(16) unsigned char low[16] = {};
+    alignas(16) unsigned char high[16] = {};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        if (!Holds(set, static_cast<unsigned char>(byte))) continue;
+        const unsigned bit = 1u << ((byte >> 4) & 7);
+        (byte < 0x80 ? low : high)[byte & 15] |= static_cast<unsigned char>(bit);
+    }
+    return {_mm_load_si128(reinterpret_cast<const __m128i*>(low)),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(high))};
+}
+
+// The bytes of 32 that are not in the set, as a vector of 0xFF (not in it) and 0.
+__attribute__((target("avx2"), always_inline)) inline __m256i NotInSet(__m256i bytes, __m256i low,
+                                                                       __m256i high) {
+    const __m256i top = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i rows = _mm256_or_si256(_mm256_shuffle_epi8(low, bytes),
+                                         _mm256_shuffle_epi8(high, _mm256_xor_si256(bytes, top)));
+    const __m256i bitOfRow =
+        _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
+                         32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(7));
+    const __m256i hit = _mm256_and_si256(rows, _mm256_shuffle_epi8(bitOfRow, row));
+    return _mm256_cmpeq_epi8(hit, _mm256_setzero_si256());
+}
+
+}  // namespace
+
+ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column)
+    : column_(&column), columnStart_(column.Symbols().Bytes().data()) {
+    for (const char typed : foldedQuery) {
+        const LetterMask bit = LetterBit(typed);
+        if (bit == 0) findable_ = false;
+        ByteSet accepted{};
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            if ((ReadingsColumn::SymbolLetters(static_cast<unsigned char>(byte)) & bit) != 0 ||
+                (byte == ReadingsColumn::kRareSymbol && bit != 0)) {
+                accepted[byte / 64] |= std::uint64_t{1} << (byte % 64);
+            }
+        }
+        wanted_.push_back(bit);
+        accepted_.push_back(accepted);
+    }
+    if (wanted_.empty()) return;
+    // The prefilter tests the two positions least likely to accept a byte.
+    const ByteFrequencies& frequencies = column.Symbols().Frequencies();
+    std::vector<std::uint64_t> expected;
+    for (const ByteSet& set : accepted_) expected.push_back(ExpectedCount(set, frequencies));
+    std::vector<std::size_t> order(expected.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return expected[a] < expected[b]; });
+    first_ = order[0];
+    second_ = order.size() > 1 ? order[1] : order[0];
+    avx2_ = __builtin_cpu_supports("avx2");
+}
+
+bool ReadingsFinder::MatchesAt(const char* at) const {
+    for (std::size_t k = 0; k < wanted_.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(at[k]);
+        if (!Holds(accepted_[k], byte)) return false;
+        if (byte == ReadingsColumn::kRareSymbol &&
+            (column_->RareLetters(static_cast<std::size_t>(at + k - columnStart_)) & wanted_[k]) ==
+                0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t ReadingsFinder::FindScalar(const char* haystack, std::size_t from,
+                                       std::size_t last) const {
+    for (std::size_t start = from; start <= last; ++start) {
+        if (Holds(accepted_[first_], static_cast<unsigned char>(haystack[start + first_])) &&
+            MatchesAt(haystack + start)) {
+            return start;
+        }
+    }
+    return std::string_view::npos;
+}
+
+__attribute__((target("avx2"))) std::size_t ReadingsFinder::FindAvx2(const char* haystack,
+                                                                     std::size_t from,
+                                                                     std::size_t last,
+                                                                     std::size_t readable) const {
+    const NibbleTables a = TablesOf(accepted_[first_]);
+    const NibbleTables b = TablesOf(accepted_[second_]);
+    const __m256i lowA = _mm256_broadcastsi128_si256(a.low);
+    const __m256i highA = _mm256_broadcastsi128_si256(a.high);
+    const __m256i lowB = _mm256_broadcastsi128_si256(b.low);
+    const __m256i highB = _mm256_broadcastsi128_si256(b.high);
+    const std::size_t reach = std::max(first_, second_) + 32;
+    std::size_t start = from;
+    for (; start <= last && readable - start >= reach; start += 32) {
+        const __m256i bytesA =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + start + first_));
+        const __m256i bytesB =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + start + second_));
+        auto mask = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_or_si256(NotInSet(bytesA, lowA, highA), NotInSet(bytesB, lowB, highB))));
+        if (mask == 0) continue;
+        if (last - start < 31) mask &= (std::uint32_t{2} << (last - start)) - 1;
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (MatchesAt(haystack + candidate)) return candidate;
+        }
+    }
+    return start <= last ? FindScalar(haystack, start, last) : std::string_view::npos;
+}
+
+std::size_t ReadingsFinder::Find(std::string_view haystack, std::size_t from,
+                                 std::size_t readable) const {
+    if (!findable_) return std::string_view::npos;
+    const std::size_t n = wanted_.size();
+    if (n > haystack.size() || from > haystack.size() - n) return std::string_view::npos;
+    if (n == 0) return from;
+    const std::size_t last = haystack.size() - n;
+    return avx2_ ? FindAvx2(haystack.data(), from, last, readable)
+                 : FindScalar(haystack.data(), from, last);
+}
+
+}  // namespace vorn
