@@ -21,23 +21,18 @@ std::uint64_t ExpectedCount(const ByteSet& set, const ByteFrequencies& frequenci
     return count;
 }
 
-// A byte set as two 16-byte tables for pshufb: entry n of the low table has bit h set when the
-// byte h * 16 + n is in the set, the high table the same for the bytes from 0x80.
-struct NibbleTables {
-    __m128i low;
-    __m128i high;
-};
-
-NibbleTables TablesOf(const ByteSet& set) {
-    alignas(16) unsigned char low[16] = {};
-    alignas(16) unsigned char high[16] = {};
+std::array<std::uint8_t, 32> TablesOf(const ByteSet& set) {
+    std::array<std::uint8_t, 32> tables{};
     for (unsigned byte = 0; byte < 256; ++byte) {
         if (!Holds(set, static_cast<unsigned char>(byte))) continue;
-        const unsigned bit = 1u << ((byte >> 4) & 7);
-        (byte < 0x80 ? low : high)[byte & 15] |= static_cast<unsigned char>(bit);
+        tables[(byte < 0x80 ? 0 : 16) + (byte & 15)] |=
+            static_cast<std::uint8_t>(1u << ((byte >> 4) & 7));
     }
-    return {_mm_load_si128(reinterpret_cast<const __m128i*>(low)),
-            _mm_load_si128(reinterpret_cast<const __m128i*>(high))};
+    return tables;
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Broadcast(const std::uint8_t* table) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table)));
 }
 
 // The bytes of 32 that are not in the set, as a vector of 0xFF (not in it) and 0.
@@ -82,6 +77,8 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
                      [&](std::size_t a, std::size_t b) { return expected[a] < expected[b]; });
     first_ = order[0];
     second_ = order.size() > 1 ? order[1] : order[0];
+    firstTables_ = TablesOf(accepted_[first_]);
+    secondTables_ = TablesOf(accepted_[second_]);
     avx2_ = __builtin_cpu_supports("avx2");
 }
 
@@ -113,12 +110,10 @@ __attribute__((target("avx2"))) std::size_t ReadingsFinder::FindAvx2(const char*
                                                                      std::size_t from,
                                                                      std::size_t last,
                                                                      std::size_t readable) const {
-    const NibbleTables a = TablesOf(accepted_[first_]);
-    const NibbleTables b = TablesOf(accepted_[second_]);
-    const __m256i lowA = _mm256_broadcastsi128_si256(a.low);
-    const __m256i highA = _mm256_broadcastsi128_si256(a.high);
-    const __m256i lowB = _mm256_broadcastsi128_si256(b.low);
-    const __m256i highB = _mm256_broadcastsi128_si256(b.high);
+    const __m256i lowA = Broadcast(firstTables_.data());
+    const __m256i highA = Broadcast(firstTables_.data() + 16);
+    const __m256i lowB = Broadcast(secondTables_.data());
+    const __m256i highB = Broadcast(secondTables_.data() + 16);
     const std::size_t reach = std::max(first_, second_) + 32;
     std::size_t start = from;
     for (; start <= last && readable - start >= reach; start += 32) {

@@ -40,6 +40,10 @@ private:
     bool findable_ = true;
     std::size_t first_ = 0;  // the two positions the prefilter tests
     std::size_t second_ = 0;
+    // Their byte sets as pshufb tables: entry n of the low half has bit h set when the byte
+    // h * 16 + n is in the set, the high half the same for the bytes from 0x80.
+    alignas(16) std::array<std::uint8_t, 32> firstTables_{};
+    alignas(16) std::array<std::uint8_t, 32> secondTables_{};
     bool avx2_ = false;
 };
 
