@@ -32,7 +32,8 @@ void NarrowLists(ResultLists& lists, Keep keep) {
 void Narrow(const BankIndex& index, const SearchState& state, ResultLists& lists) {
     const std::string query = FoldText(state.Query);
     if (state.PinyinMode) {
-        const InitialsMatch match(index, query, state.AllReadings);
+        InitialsMatch match(index, query, state.AllReadings);
+        match.PrepareFor(lists.List1.size());
         NarrowLists(lists, [&match](RowNumber question, RowNumber initials) {
             return match.Matches(initials, question);
         });

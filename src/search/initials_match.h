@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +20,24 @@ public:
     // Every matching row, ascending, into rows (emptied first).
     void FindRows(std::vector<RowNumber>& rows) const;
 
+    // Before testing this many rows with Matches: when they are a large share of the bank, one
+    // scan of each column answers every test at once for less than testing them one by one.
+    void PrepareFor(std::size_t rows);
+
     // A row on display: its initials by the stored rule, its question by the readings.
     bool Matches(RowNumber initialsRow, RowNumber questionRow) const;
 
 private:
+    // Bytes a scan reads in the time one row is tested on its own; measured with vorn-bench.
+    static constexpr std::size_t kBytesPerRowTest = 256;
+
     const BankIndex* index_;
+    std::string query_;
     SubstringFinder stored_;
     std::optional<ReadingsFinder> readings_;
+    // Filled by PrepareFor when scanning pays: which rows match by each rule.
+    std::vector<bool> storedRows_;
+    std::vector<bool> readingRows_;
 };
 
 // Merges the rows of two ascending lists into the first, ascending, each row once.

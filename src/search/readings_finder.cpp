@@ -49,6 +49,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256i NotInSet(__m256i b
     return _mm256_cmpeq_epi8(hit, _mm256_setzero_si256());
 }
 
+// Entry b of a 256-byte table held in four vectors, for each of 64 bytes b.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline __m512i LookUp(
+    __m512i bytes, __m512i t0, __m512i t1, __m512i t2, __m512i t3) {
+    const __m512i low = _mm512_permutex2var_epi8(t0, bytes, t1);
+    const __m512i high = _mm512_permutex2var_epi8(t2, bytes, t3);
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytes), low, high);
+}
+
 }  // namespace
 
 ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column)
@@ -79,7 +87,16 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
     second_ = order.size() > 1 ? order[1] : order[0];
     firstTables_ = TablesOf(accepted_[first_]);
     secondTables_ = TablesOf(accepted_[second_]);
-    avx2_ = __builtin_cpu_supports("avx2");
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        const auto b = static_cast<unsigned char>(byte);
+        bothTable_[byte] = static_cast<std::uint8_t>((Holds(accepted_[first_], b) ? 1 : 0) |
+                                                     (Holds(accepted_[second_], b) ? 2 : 0));
+    }
+    if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) {
+        kernel_ = Kernel::Avx512;
+    } else if (__builtin_cpu_supports("avx2")) {
+        kernel_ = Kernel::Avx2;
+    }
 }
 
 bool ReadingsFinder::MatchesAt(const char* at) const {
@@ -133,6 +150,34 @@ __attribute__((target("avx2"))) std::size_t ReadingsFinder::FindAvx2(const char*
     return start <= last ? FindScalar(haystack, start, last) : std::string_view::npos;
 }
 
+// With byte permutes a 256-entry table lookup costs three instructions per 64 bytes, where
+// AVX2 needs nine per 32.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t ReadingsFinder::FindAvx512(
+    const char* haystack, std::size_t from, std::size_t last, std::size_t readable) const {
+    const std::uint8_t* table = bothTable_.data();
+    const __m512i t0 = _mm512_loadu_si512(table);
+    const __m512i t1 = _mm512_loadu_si512(table + 64);
+    const __m512i t2 = _mm512_loadu_si512(table + 128);
+    const __m512i t3 = _mm512_loadu_si512(table + 192);
+    const __m512i bitA = _mm512_set1_epi8(1);
+    const __m512i bitB = _mm512_set1_epi8(2);
+    const std::size_t reach = std::max(first_, second_) + 64;
+    std::size_t start = from;
+    for (; start <= last && readable - start >= reach; start += 64) {
+        const __m512i bytesA = _mm512_loadu_si512(haystack + start + first_);
+        const __m512i bytesB = _mm512_loadu_si512(haystack + start + second_);
+        std::uint64_t mask = _mm512_test_epi8_mask(LookUp(bytesA, t0, t1, t2, t3), bitA) &
+                             _mm512_test_epi8_mask(LookUp(bytesB, t0, t1, t2, t3), bitB);
+        if (mask == 0) continue;
+        if (last - start < 63) mask &= (std::uint64_t{2} << (last - start)) - 1;
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctzll(mask));
+            if (MatchesAt(haystack + candidate)) return candidate;
+        }
+    }
+    return start <= last ? FindScalar(haystack, start, last) : std::string_view::npos;
+}
+
 std::size_t ReadingsFinder::Find(std::string_view haystack, std::size_t from,
                                  std::size_t readable) const {
     if (!findable_) return std::string_view::npos;
@@ -140,8 +185,14 @@ std::size_t ReadingsFinder::Find(std::string_view haystack, std::size_t from,
     if (n > haystack.size() || from > haystack.size() - n) return std::string_view::npos;
     if (n == 0) return from;
     const std::size_t last = haystack.size() - n;
-    return avx2_ ? FindAvx2(haystack.data(), from, last, readable)
-                 : FindScalar(haystack.data(), from, last);
+    switch (kernel_) {
+        case Kernel::Avx512:
+            return FindAvx512(haystack.data(), from, last, readable);
+        case Kernel::Avx2:
+            return FindAvx2(haystack.data(), from, last, readable);
+        default:
+            return FindScalar(haystack.data(), from, last);
+    }
 }
 
 }  // namespace vorn

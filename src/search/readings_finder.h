@@ -32,6 +32,8 @@ private:
     std::size_t FindScalar(const char* haystack, std::size_t from, std::size_t last) const;
     std::size_t FindAvx2(const char* haystack, std::size_t from, std::size_t last,
                          std::size_t readable) const;
+    std::size_t FindAvx512(const char* haystack, std::size_t from, std::size_t last,
+                           std::size_t readable) const;
 
     const ReadingsColumn* column_;
     const char* columnStart_;
@@ -44,7 +46,9 @@ private:
     // h * 16 + n is in the set, the high half the same for the bytes from 0x80.
     alignas(16) std::array<std::uint8_t, 32> firstTables_{};
     alignas(16) std::array<std::uint8_t, 32> secondTables_{};
-    bool avx2_ = false;
+    // Both as one table by byte: bit 0 for the first position, bit 1 for the second.
+    std::array<std::uint8_t, 256> bothTable_{};
+    enum class Kernel { Scalar, Avx2, Avx512 } kernel_ = Kernel::Scalar;
 };
 
 }  // namespace vorn
