@@ -161,13 +161,18 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t ReadingsFinde
     const __m512i t3 = _mm512_loadu_si512(table + 192);
     const __m512i bitA = _mm512_set1_epi8(1);
     const __m512i bitB = _mm512_set1_epi8(2);
+    const char* const probeA = haystack + first_;
+    const char* const probeB = haystack + second_;
+    // Starts up to limit may be tested a whole vector at a time.
     const std::size_t reach = std::max(first_, second_) + 64;
+    if (readable < reach || from > last) return FindScalar(haystack, from, last);
+    const std::size_t limit = std::min(last, readable - reach);
     std::size_t start = from;
-    for (; start <= last && readable - start >= reach; start += 64) {
-        const __m512i bytesA = _mm512_loadu_si512(haystack + start + first_);
-        const __m512i bytesB = _mm512_loadu_si512(haystack + start + second_);
-        std::uint64_t mask = _mm512_test_epi8_mask(LookUp(bytesA, t0, t1, t2, t3), bitA) &
-                             _mm512_test_epi8_mask(LookUp(bytesB, t0, t1, t2, t3), bitB);
+    for (; start <= limit; start += 64) {
+        std::uint64_t mask =
+            _mm512_test_epi8_mask(LookUp(_mm512_loadu_si512(probeA + start), t0, t1, t2, t3),
+                                  bitA) &
+            _mm512_test_epi8_mask(LookUp(_mm512_loadu_si512(probeB + start), t0, t1, t2, t3), bitB);
         if (mask == 0) continue;
         if (last - start < 63) mask &= (std::uint64_t{2} << (last - start)) - 1;
         for (; mask != 0; mask &= mask - 1) {
