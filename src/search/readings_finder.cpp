@@ -49,12 +49,13 @@ __attribute__((target("avx2"), always_inline)) inline __m256i NotInSet(__m256i b
     return _mm256_cmpeq_epi8(hit, _mm256_setzero_si256());
 }
 
-// Entry b of a 256-byte table held in four vectors, for each of 64 bytes b.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline __m512i LookUp(
-    __m512i bytes, __m512i t0, __m512i t1, __m512i t2, __m512i t3) {
-    const __m512i low = _mm512_permutex2var_epi8(t0, bytes, t1);
-    const __m512i high = _mm512_permutex2var_epi8(t2, bytes, t3);
-    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytes), low, high);
+// Which of 64 bytes the packed table accepts: entry b & 127 holds the answer for b in the bit
+// low, and for b with the top bit set in the bit high.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline std::uint64_t Accepted(
+    __m512i bytes, __m512i t0, __m512i t1, __m512i low, __m512i high) {
+    const __m512i entries = _mm512_permutex2var_epi8(t0, bytes, t1);
+    const __m512i bit = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytes), low, high);
+    return _mm512_test_epi8_mask(entries, bit);
 }
 
 }  // namespace
@@ -89,8 +90,10 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
     secondTables_ = TablesOf(accepted_[second_]);
     for (unsigned byte = 0; byte < 256; ++byte) {
         const auto b = static_cast<unsigned char>(byte);
-        bothTable_[byte] = static_cast<std::uint8_t>((Holds(accepted_[first_], b) ? 1 : 0) |
-                                                     (Holds(accepted_[second_], b) ? 2 : 0));
+        const int shift = byte < 128 ? 0 : 2;
+        bothTable_[byte & 127] |= static_cast<std::uint8_t>(
+            ((Holds(accepted_[first_], b) ? 1 : 0) | (Holds(accepted_[second_], b) ? 2 : 0))
+            << shift);
     }
     if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) {
         kernel_ = Kernel::Avx512;
@@ -150,17 +153,13 @@ __attribute__((target("avx2"))) std::size_t ReadingsFinder::FindAvx2(const char*
     return start <= last ? FindScalar(haystack, start, last) : std::string_view::npos;
 }
 
-// With byte permutes a 256-entry table lookup costs three instructions per 64 bytes, where
-// AVX2 needs nine per 32.
+// With byte permutes a table lookup for 64 bytes costs one instruction and a few to pick the
+// answer's bit, where AVX2 needs nine per 32 bytes.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t ReadingsFinder::FindAvx512(
     const char* haystack, std::size_t from, std::size_t last, std::size_t readable) const {
     const std::uint8_t* table = bothTable_.data();
     const __m512i t0 = _mm512_loadu_si512(table);
     const __m512i t1 = _mm512_loadu_si512(table + 64);
-    const __m512i t2 = _mm512_loadu_si512(table + 128);
-    const __m512i t3 = _mm512_loadu_si512(table + 192);
-    const __m512i bitA = _mm512_set1_epi8(1);
-    const __m512i bitB = _mm512_set1_epi8(2);
     const char* const probeA = haystack + first_;
     const char* const probeB = haystack + second_;
     // Starts up to limit may be tested a whole vector at a time.
@@ -169,10 +168,10 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t ReadingsFinde
     const std::size_t limit = std::min(last, readable - reach);
     std::size_t start = from;
     for (; start <= limit; start += 64) {
-        std::uint64_t mask =
-            _mm512_test_epi8_mask(LookUp(_mm512_loadu_si512(probeA + start), t0, t1, t2, t3),
-                                  bitA) &
-            _mm512_test_epi8_mask(LookUp(_mm512_loadu_si512(probeB + start), t0, t1, t2, t3), bitB);
+        std::uint64_t mask = Accepted(_mm512_loadu_si512(probeA + start), t0, t1,
+                                      _mm512_set1_epi8(1), _mm512_set1_epi8(4)) &
+                             Accepted(_mm512_loadu_si512(probeB + start), t0, t1,
+                                      _mm512_set1_epi8(2), _mm512_set1_epi8(8));
         if (mask == 0) continue;
         if (last - start < 63) mask &= (std::uint64_t{2} << (last - start)) - 1;
         for (; mask != 0; mask &= mask - 1) {

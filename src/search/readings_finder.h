@@ -46,8 +46,9 @@ private:
     // h * 16 + n is in the set, the high half the same for the bytes from 0x80.
     alignas(16) std::array<std::uint8_t, 32> firstTables_{};
     alignas(16) std::array<std::uint8_t, 32> secondTables_{};
-    // Both as one table by byte: bit 0 for the first position, bit 1 for the second.
-    std::array<std::uint8_t, 256> bothTable_{};
+    // Both as one table by the byte's low seven bits: bits 0 and 1 for the first and second
+    // position, bits 2 and 3 the same for the byte with its top bit set.
+    std::array<std::uint8_t, 128> bothTable_{};
     enum class Kernel { Scalar, Avx2, Avx512 } kernel_ = Kernel::Scalar;
 };
 
