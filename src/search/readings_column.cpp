@@ -26,6 +26,7 @@ LetterMask MaskOf(std::string_view letters) {
 struct SymbolCoding {
     std::vector<unsigned char> symbolOfSet;  // by set number
     std::array<LetterMask, 256> letters{};   // by byte
+    LetterMask rareLetters = 0;              // of all sets written as kRareSymbol
 
     SymbolCoding() : symbolOfSet(ReadingInitialsSetCount() + 1, 0) {
         for (unsigned c = 0; c < 256; ++c) {
@@ -51,6 +52,7 @@ struct SymbolCoding {
                 ++next;
             } else {
                 symbolOfSet[set] = ReadingsColumn::kRareSymbol;
+                rareLetters |= MaskOf(initials);
             }
         }
     }
@@ -113,6 +115,8 @@ TextColumn ReadingsColumn::WriteSymbols(const FoldedColumn& questions, RareChara
 }
 
 LetterMask ReadingsColumn::SymbolLetters(unsigned char symbol) { return Coding().letters[symbol]; }
+
+LetterMask ReadingsColumn::AnyRareLetters() { return Coding().rareLetters; }
 
 LetterMask ReadingsColumn::RareLetters(std::size_t offset) const {
     const auto found = std::lower_bound(rare_.begin(), rare_.end(), offset,

@@ -35,6 +35,8 @@ public:
     static LetterMask SymbolLetters(unsigned char symbol);
     // The letters of the rare character at this offset of the column's bytes.
     LetterMask RareLetters(std::size_t offset) const;
+    // Every letter some rare character may be typed as: kRareSymbol can stand for no other.
+    static LetterMask AnyRareLetters();
 
     // Bytes held for the column, its row offsets and the rare characters.
     std::size_t MemoryBytes() const;

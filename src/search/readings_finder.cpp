@@ -49,13 +49,30 @@ __attribute__((target("avx2"), always_inline)) inline __m256i NotInSet(__m256i b
     return _mm256_cmpeq_epi8(hit, _mm256_setzero_si256());
 }
 
-// Which of 64 bytes the packed table accepts: entry b & 127 holds the answer for b in the bit
-// low, and for b with the top bit set in the bit high.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline std::uint64_t Accepted(
-    __m512i bytes, __m512i t0, __m512i t1, __m512i low, __m512i high) {
-    const __m512i entries = _mm512_permutex2var_epi8(t0, bytes, t1);
-    const __m512i bit = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytes), low, high);
-    return _mm512_test_epi8_mask(entries, bit);
+// The first start from start to limit, a multiple of 64 on, whose 64 starts hold candidates,
+// their bits in mask; past limit with mask 0 when none does. The table packs both probes: entry
+// b & 127 has bits 0 and 1 for them, bits 2 and 3 for b with its top bit set. No call is made
+// inside, so the table and constants stay in registers.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t NextCandidates(
+    const std::uint8_t* table, const char* probeA, const char* probeB, std::size_t start,
+    std::size_t limit, std::uint64_t& mask) {
+    const __m512i t0 = _mm512_loadu_si512(table);
+    const __m512i t1 = _mm512_loadu_si512(table + 64);
+    const __m512i lowA = _mm512_set1_epi8(1);
+    const __m512i highA = _mm512_set1_epi8(4);
+    const __m512i lowB = _mm512_set1_epi8(2);
+    const __m512i highB = _mm512_set1_epi8(8);
+    for (; start <= limit; start += 64) {
+        const __m512i bytesA = _mm512_loadu_si512(probeA + start);
+        const __m512i bytesB = _mm512_loadu_si512(probeB + start);
+        const __m512i entriesA = _mm512_permutex2var_epi8(t0, bytesA, t1);
+        const __m512i entriesB = _mm512_permutex2var_epi8(t0, bytesB, t1);
+        const __m512i bitA = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytesA), lowA, highA);
+        const __m512i bitB = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytesB), lowB, highB);
+        mask = _mm512_test_epi8_mask(entriesA, bitA) & _mm512_test_epi8_mask(entriesB, bitB);
+        if (mask != 0) return start;
+    }
+    return start;
 }
 
 }  // namespace
@@ -68,7 +85,8 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
         ByteSet accepted{};
         for (unsigned byte = 0; byte < 256; ++byte) {
             if ((ReadingsColumn::SymbolLetters(static_cast<unsigned char>(byte)) & bit) != 0 ||
-                (byte == ReadingsColumn::kRareSymbol && bit != 0)) {
+                (byte == ReadingsColumn::kRareSymbol &&
+                 (bit & ReadingsColumn::AnyRareLetters()) != 0)) {
                 accepted[byte / 64] |= std::uint64_t{1} << (byte % 64);
             }
         }
@@ -157,27 +175,22 @@ __attribute__((target("avx2"))) std::size_t ReadingsFinder::FindAvx2(const char*
 // answer's bit, where AVX2 needs nine per 32 bytes.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t ReadingsFinder::FindAvx512(
     const char* haystack, std::size_t from, std::size_t last, std::size_t readable) const {
-    const std::uint8_t* table = bothTable_.data();
-    const __m512i t0 = _mm512_loadu_si512(table);
-    const __m512i t1 = _mm512_loadu_si512(table + 64);
-    const char* const probeA = haystack + first_;
-    const char* const probeB = haystack + second_;
     // Starts up to limit may be tested a whole vector at a time.
     const std::size_t reach = std::max(first_, second_) + 64;
     if (readable < reach || from > last) return FindScalar(haystack, from, last);
     const std::size_t limit = std::min(last, readable - reach);
     std::size_t start = from;
-    for (; start <= limit; start += 64) {
-        std::uint64_t mask = Accepted(_mm512_loadu_si512(probeA + start), t0, t1,
-                                      _mm512_set1_epi8(1), _mm512_set1_epi8(4)) &
-                             Accepted(_mm512_loadu_si512(probeB + start), t0, t1,
-                                      _mm512_set1_epi8(2), _mm512_set1_epi8(8));
-        if (mask == 0) continue;
+    while (start <= limit) {
+        std::uint64_t mask = 0;
+        start = NextCandidates(bothTable_.data(), haystack + first_, haystack + second_, start,
+                               limit, mask);
+        if (mask == 0) break;
         if (last - start < 63) mask &= (std::uint64_t{2} << (last - start)) - 1;
         for (; mask != 0; mask &= mask - 1) {
             const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctzll(mask));
             if (MatchesAt(haystack + candidate)) return candidate;
         }
+        start += 64;
     }
     return start <= last ? FindScalar(haystack, start, last) : std::string_view::npos;
 }
