@@ -49,27 +49,48 @@ __attribute__((target("avx2"), always_inline)) inline __m256i NotInSet(__m256i b
     return _mm256_cmpeq_epi8(hit, _mm256_setzero_si256());
 }
 
+// The packed table of both probes in registers: entry b & 127 has bits 0 and 1 for them, bits
+// 2 and 3 for b with its top bit set.
+struct PackedTable {
+    __m512i low;
+    __m512i high;
+    __m512i lowA;
+    __m512i highA;
+    __m512i lowB;
+    __m512i highB;
+};
+
+// Bit k: the probe bytes at a + k and b + k are both accepted.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline std::uint64_t
+Candidates64(const char* a, const char* b, const PackedTable& t) {
+    const __m512i bytesA = _mm512_loadu_si512(a);
+    const __m512i bytesB = _mm512_loadu_si512(b);
+    const __m512i entriesA = _mm512_permutex2var_epi8(t.low, bytesA, t.high);
+    const __m512i entriesB = _mm512_permutex2var_epi8(t.low, bytesB, t.high);
+    const __m512i bitA = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytesA), t.lowA, t.highA);
+    const __m512i bitB = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytesB), t.lowB, t.highB);
+    return _mm512_test_epi8_mask(entriesA, bitA) & _mm512_test_epi8_mask(entriesB, bitB);
+}
+
 // The first start from start to limit, a multiple of 64 on, whose 64 starts hold candidates,
-// their bits in mask; past limit with mask 0 when none does. The table packs both probes: entry
-// b & 127 has bits 0 and 1 for them, bits 2 and 3 for b with its top bit set. No call is made
-// inside, so the table and constants stay in registers.
+// their bits in mask; past limit with mask 0 when none does. No call is made inside, so the
+// table and constants stay in registers.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t NextCandidates(
     const std::uint8_t* table, const char* probeA, const char* probeB, std::size_t start,
     std::size_t limit, std::uint64_t& mask) {
-    const __m512i t0 = _mm512_loadu_si512(table);
-    const __m512i t1 = _mm512_loadu_si512(table + 64);
-    const __m512i lowA = _mm512_set1_epi8(1);
-    const __m512i highA = _mm512_set1_epi8(4);
-    const __m512i lowB = _mm512_set1_epi8(2);
-    const __m512i highB = _mm512_set1_epi8(8);
+    const PackedTable tables{_mm512_loadu_si512(table), _mm512_loadu_si512(table + 64),
+                             _mm512_set1_epi8(1),       _mm512_set1_epi8(4),
+                             _mm512_set1_epi8(2),       _mm512_set1_epi8(8)};
+    // Two vectors per round: the common round without candidates costs one branch.
+    for (; limit - start >= 64 && start <= limit; start += 128) {
+        const std::uint64_t first = Candidates64(probeA + start, probeB + start, tables);
+        const std::uint64_t second = Candidates64(probeA + start + 64, probeB + start + 64, tables);
+        if ((first | second) == 0) continue;
+        mask = first != 0 ? first : second;
+        return first != 0 ? start : start + 64;
+    }
     for (; start <= limit; start += 64) {
-        const __m512i bytesA = _mm512_loadu_si512(probeA + start);
-        const __m512i bytesB = _mm512_loadu_si512(probeB + start);
-        const __m512i entriesA = _mm512_permutex2var_epi8(t0, bytesA, t1);
-        const __m512i entriesB = _mm512_permutex2var_epi8(t0, bytesB, t1);
-        const __m512i bitA = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytesA), lowA, highA);
-        const __m512i bitB = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytesB), lowB, highB);
-        mask = _mm512_test_epi8_mask(entriesA, bitA) & _mm512_test_epi8_mask(entriesB, bitB);
+        mask = Candidates64(probeA + start, probeB + start, tables);
         if (mask != 0) return start;
     }
     return start;
