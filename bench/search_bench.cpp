@@ -86,7 +86,7 @@ struct Queries {
     std::string threeKeywords;
     std::string frequentKeywords;  // the three commonest characters: a stress case
     std::string initials;
-    std::string readings;  // the question's first 7 characters typed by another reading
+    std::string readings;  // a question's first 7 characters, one or more by another reading
 };
 
 // What a player might type for a question: each character by the alphabetically last initial
@@ -148,7 +148,14 @@ Queries ChooseQueries(const QuestionBank& bank) {
         queries.twoKeywords = pair(0) + " " + pair(chars.size() - 2);
         queries.threeKeywords = pair(0) + " " + pair(middle) + " " + pair(chars.size() - 2);
         queries.initials = std::string(bank.Initials(row).substr(0, 7));
-        queries.readings = LastReadings(bank.Questions(row), 7);
+        // From this question on, the first whose other readings make the stored initials miss.
+        for (RowNumber other = row; other <= bank.QuestionCount(); ++other) {
+            queries.readings = LastReadings(bank.Questions(other), 7);
+            if (queries.readings.size() == 7 &&
+                bank.Initials(other).find(queries.readings) == std::string_view::npos) {
+                break;
+            }
+        }
         return queries;
     }
     return queries;
@@ -280,6 +287,7 @@ int RunReadings(const BankIndex& index, const QuestionBank& bank, const Queries&
     const std::size_t questions = bank.QuestionColumn().Bytes().size();
     std::printf("readings: column_bytes=%zu question_column_bytes=%zu memory_ratio=%.2f\n", memory,
                 questions, static_cast<double>(memory) / questions);
+    std::printf("floor: memchr readings_ms=%.3f\n", MemchrFloorMs(index.Readings().Symbols()));
     SearchBench stored(index, 0, initialsFloorMs);
     SearchBench all(index, 0, initialsFloorMs, true);
     double scanRatio = 0;
