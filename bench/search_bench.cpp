@@ -2,6 +2,7 @@
 // median of repeated runs beside a floor from the same run: one memchr pass over the bytes of
 // the same folded column, looking for a byte that never occurs.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "bank_generator.h"
+#include "initials/reading_initials.h"
 #include "search/bank_index.h"
 #include "search/search_dispatch.h"
 
@@ -84,7 +86,28 @@ struct Queries {
     std::string threeKeywords;
     std::string frequentKeywords;  // the three commonest characters: a stress case
     std::string initials;
+    std::string readings;  // a question's first 7 characters, one or more by another reading
 };
+
+// What a player might type for a question: each character by the alphabetically last initial
+// of its readings, which for a polyphone is often not the stored one.
+std::string LastReadings(std::string_view question, std::size_t letters) {
+    std::string typed;
+    for (const std::string& c : Characters(question)) {
+        if (typed.size() == letters) break;
+        if (c.size() == 1 && std::isalnum(static_cast<unsigned char>(c[0]))) {
+            typed += static_cast<char>(std::tolower(static_cast<unsigned char>(c[0])));
+            continue;
+        }
+        char32_t ch = 0;
+        if (c.size() == 3) {
+            ch = (char32_t(c[0] & 0x0F) << 12) | (char32_t(c[1] & 0x3F) << 6) | (c[2] & 0x3F);
+        }
+        const std::string_view initials = ReadingInitials(ch);
+        if (!initials.empty()) typed += initials.back();
+    }
+    return typed;
+}
 
 // The three commonest Chinese characters of the first questions, as three keywords.
 std::string FrequentKeywords(const QuestionBank& bank) {
@@ -125,6 +148,14 @@ Queries ChooseQueries(const QuestionBank& bank) {
         queries.twoKeywords = pair(0) + " " + pair(chars.size() - 2);
         queries.threeKeywords = pair(0) + " " + pair(middle) + " " + pair(chars.size() - 2);
         queries.initials = std::string(bank.Initials(row).substr(0, 7));
+        // From this question on, the first whose other readings make the stored initials miss.
+        for (RowNumber other = row; other <= bank.QuestionCount(); ++other) {
+            queries.readings = LastReadings(bank.Questions(other), 7);
+            if (queries.readings.size() == 7 &&
+                bank.Initials(other).find(queries.readings) == std::string_view::npos) {
+                break;
+            }
+        }
         return queries;
     }
     return queries;
@@ -137,8 +168,11 @@ struct Measured {
 
 class SearchBench {
 public:
-    SearchBench(const BankIndex& index, double questionFloorMs, double initialsFloorMs)
-        : index_(index), questionFloorMs_(questionFloorMs), initialsFloorMs_(initialsFloorMs) {}
+    SearchBench(const BankIndex& index, double questionFloorMs, double initialsFloorMs,
+                bool allReadings = false)
+        : index_(index), questionFloorMs_(questionFloorMs), initialsFloorMs_(initialsFloorMs) {
+        state_.AllReadings = allReadings;
+    }
 
     // A keystroke on an empty list: a scan of the whole column.
     Measured FullScan(const char* label, bool pinyin, bool multi, const std::string& query) {
@@ -191,6 +225,9 @@ private:
     double worstMs_ = 0;
 };
 
+int RunReadings(const BankIndex& index, const QuestionBank& bank, const Queries& q,
+                double initialsFloorMs);
+
 int Run(std::size_t records) {
     auto start = std::chrono::steady_clock::now();
     QuestionBank bank;
@@ -239,6 +276,40 @@ int Run(std::size_t records) {
         "summary: records=%zu full_scan_ratio=%.2f multi_ratio=%.2f narrowing_ms=%.3f "
         "all_rows_ms=%.3f\n",
         records, fullScanRatio, multiRatio, narrowing.ms, allRows.ms);
+    return RunReadings(index, bank, q, initialsFloorMs);
+}
+
+// Initials mode following every reading, each full scan beside the stored-initials scan of the
+// same query, and the memory the readings column takes beside the question column.
+int RunReadings(const BankIndex& index, const QuestionBank& bank, const Queries& q,
+                double initialsFloorMs) {
+    const std::size_t memory = index.Readings().MemoryBytes();
+    const std::size_t questions = bank.QuestionColumn().Bytes().size();
+    std::printf("readings: column_bytes=%zu question_column_bytes=%zu memory_ratio=%.2f\n", memory,
+                questions, static_cast<double>(memory) / questions);
+    std::printf("floor: memchr readings_ms=%.3f\n", MemchrFloorMs(index.Readings().Symbols()));
+    SearchBench stored(index, 0, initialsFloorMs);
+    SearchBench all(index, 0, initialsFloorMs, true);
+    double scanRatio = 0;
+    for (const std::string& query : {q.initials, q.readings}) {
+        const double storedMs = stored.FullScan("stored initials", true, false, query).ms;
+        const double allMs = all.FullScan("all readings", true, false, query).ms;
+        scanRatio = std::max(scanRatio, allMs / storedMs);
+    }
+    const std::string keywords = q.readings.substr(0, 3) + " " + q.readings.substr(4);
+    stored.FullScan("stored initials, multi", true, true, keywords);
+    all.FullScan("all readings, multi", true, true, keywords);
+    all.FullScan("all readings, all rows", true, false, "       ");
+    all.Narrowing("all readings, narrowing 6->7", true, 6, q.readings.substr(0, 6), q.readings);
+    // Stress: every row on display, then narrowed by letters, and a short common query.
+    all.Narrowing("stress: narrowing all rows", true, 7, "       ", q.readings);
+    all.Narrowing("stress: narrowing 4->5", true, 4, q.readings.substr(0, 4),
+                  q.readings.substr(0, 5));
+    std::printf(
+        "readings summary: records=%zu full_scan_vs_stored=%.2f worst_keystroke_ms=%.3f "
+        "memory_ratio=%.2f\n",
+        static_cast<std::size_t>(bank.QuestionCount()), scanRatio, all.WorstMs(),
+        static_cast<double>(memory) / questions);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "bank/field_value.h"
 
+#include <charconv>
+
 namespace vorn {
 
 FieldValue FieldValue::MakeText(std::string text) { return {Kind::Text, std::move(text)}; }
@@ -47,6 +49,14 @@ bool PlainDecimalForm(std::string_view text, std::string& plain) {
         plain.append(fraction);
     }
     return true;
+}
+
+bool ParseWholeNumber(const std::string& text, int& value) {
+    std::string plain;
+    if (!PlainDecimalForm(text, plain)) return false;
+    const char* end = plain.data() + plain.size();
+    const auto [stop, error] = std::from_chars(plain.data(), end, value);
+    return error == std::errc() && stop == end;
 }
 
 }  // namespace vorn

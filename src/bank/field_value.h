@@ -29,4 +29,7 @@ struct FieldValue {
 // is not one: an optional sign, digits, and an optional fraction.
 bool PlainDecimalForm(std::string_view text, std::string& plain);
 
+// A field read as a whole number (a decimal form such as "+07" or "7.0" counts), or false.
+bool ParseWholeNumber(const std::string& text, int& value);
+
 }  // namespace vorn

@@ -1,6 +1,5 @@
 #include "bank/settings_store.h"
 
-#include <charconv>
 #include <vector>
 
 #include "bank/field_value.h"
@@ -23,14 +22,6 @@ constexpr SettingField kFields[] = {
     {&Settings::EnterClears, 0, 1},       {&Settings::AnswerLeft, 0, 1},
 };
 constexpr std::size_t kFieldCount = sizeof(kFields) / sizeof(kFields[0]);
-
-bool ParseWholeNumber(const std::string& text, int& value) {
-    std::string plain;
-    if (!PlainDecimalForm(text, plain)) return false;
-    const char* end = plain.data() + plain.size();
-    const auto [stop, error] = std::from_chars(plain.data(), end, value);
-    return error == std::errc() && stop == end;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "bank/extra_settings_store.h"
 #include "bank/question_bank.h"
 #include "bank/settings_store.h"
 #include "cli_args.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr char kSearchUsage[] =
     "usage: vorn-cli search [--bank PATH] [--initials] [--multi] [--keyword-min N]\n"
-    "                       [--pinyin-min N] [--json] TEXT...\n";
+    "                       [--pinyin-min N] [--readings all|stored] [--json] TEXT...\n";
 
 // Replaces value with the option's whole non-negative number; false when it is not one.
 bool ReadLengthOption(const ParsedArguments& parsed, const std::string& name, int& value) {
@@ -29,6 +30,16 @@ bool ReadLengthOption(const ParsedArguments& parsed, const std::string& name, in
     if (error != std::errc() || end != text.data() + text.size() || parsedValue < 0) return false;
     value = parsedValue;
     return true;
+}
+
+// Whether initials search follows every reading: as vorn-extra.ini says, unless --readings
+// names the rule; false when it names neither.
+bool ReadReadingsOption(const ParsedArguments& parsed, bool& allReadings) {
+    const auto option = parsed.options.find("--readings");
+    allReadings = LoadExtraSettings().AllReadings == 1;
+    if (option == parsed.options.end()) return true;
+    allReadings = option->second == "all";
+    return allReadings || option->second == "stored";
 }
 
 void PrintLists(const QuestionBank& bank, const ResultLists& lists, std::ostream& out) {
@@ -59,7 +70,7 @@ int RunSearchCommand(const Arguments& args, std::ostream& out, std::ostream& err
         return 2;
     };
     ParsedArguments parsed;
-    if (!ParseArguments(args, {"--bank", "--keyword-min", "--pinyin-min"},
+    if (!ParseArguments(args, {"--bank", "--keyword-min", "--pinyin-min", "--readings"},
                         {"--initials", "--multi", "--json"}, parsed) ||
         parsed.positional.empty()) {
         return usage();
@@ -67,7 +78,8 @@ int RunSearchCommand(const Arguments& args, std::ostream& out, std::ostream& err
     SearchState state;
     state.settings = LoadSettings();
     if (!ReadLengthOption(parsed, "--keyword-min", state.settings.KeywordMinLen) ||
-        !ReadLengthOption(parsed, "--pinyin-min", state.settings.PinyinMinLen)) {
+        !ReadLengthOption(parsed, "--pinyin-min", state.settings.PinyinMinLen) ||
+        !ReadReadingsOption(parsed, state.AllReadings)) {
         return usage();
     }
     QuestionBank bank;

@@ -3,6 +3,6 @@
 namespace vorn {
 
 BankIndex::BankIndex(const QuestionBank& bank)
-    : questions_(bank.QuestionColumn()), initials_(bank.InitialsColumn()) {}
+    : questions_(bank.QuestionColumn()), initials_(bank.InitialsColumn()), readings_(questions_) {}
 
 }  // namespace vorn

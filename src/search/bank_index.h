@@ -1,9 +1,10 @@
 // What the searches read: the question and initials columns of a bank, folded once when the
-// bank loads. Answers are never searched, so they are not folded.
+// bank loads, and the questions' readings. Answers are never searched, so they are not folded.
 #pragma once
 
 #include "bank/question_bank.h"
 #include "search/folded_column.h"
+#include "search/readings_column.h"
 
 namespace vorn {
 
@@ -13,6 +14,7 @@ public:
 
     const FoldedColumn& Questions() const { return questions_; }
     const FoldedColumn& Initials() const { return initials_; }
+    const ReadingsColumn& Readings() const { return readings_; }
 
     // The column a search in the given mode looks at.
     const FoldedColumn& SearchedColumn(bool pinyinMode) const {
@@ -22,6 +24,7 @@ public:
 private:
     FoldedColumn questions_;
     FoldedColumn initials_;
+    ReadingsColumn readings_;
 };
 
 }  // namespace vorn

@@ -4,14 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "search/text_fold.h"
 
 namespace vorn {
 namespace {
-
-// Never part of well-formed UTF-8, so a match can never run from one row into the next.
-constexpr char kRowSeparator = '\xFF';
 
 // Appends first + i for each bit i set in marks, for the rows first to end - 1. Eight rows are
 // written per turn whether marked or not, and the surplus cut off after: the loop then runs a
@@ -44,7 +42,7 @@ void AppendMarkedRows(const std::uint64_t* marks, RowNumber first, RowNumber end
 
 }  // namespace
 
-FoldedColumn::FoldedColumn(const TextColumn& source) : text_(kRowSeparator) {
+FoldedColumn::FoldedColumn(const TextColumn& source) : text_(kSeparator) {
     const RowNumber count = source.RowCount();
     text_.Reserve(source.Bytes().size(), count);
     for (RowNumber row = 1; row <= count; ++row) {
@@ -53,6 +51,14 @@ FoldedColumn::FoldedColumn(const TextColumn& source) : text_(kRowSeparator) {
     }
     text_.ShrinkToFit();
     frequencies_ = ByteFrequencies(text_.Bytes());
+}
+
+FoldedColumn FoldedColumn::FromSearchedText(TextColumn text) {
+    FoldedColumn column;
+    column.text_ = std::move(text);
+    column.text_.ShrinkToFit();
+    column.frequencies_ = ByteFrequencies(column.text_.Bytes());
+    return column;
 }
 
 SubstringFinder FoldedColumn::MakeFinder(std::string_view foldedNeedle) const {
@@ -86,28 +92,11 @@ void FoldedColumn::FindRows(const SubstringFinder& finder, std::vector<RowNumber
     }
 }
 
-void FoldedColumn::FindRowsOneByOne(const SubstringFinder& finder, RowNumber first, RowNumber end,
-                                    std::vector<RowNumber>& rows) const {
-    const std::string_view bytes = text_.Bytes();
-    const std::string_view stretch = bytes.substr(0, text_.RowStart(end));
-    RowNumber row = first;
-    std::size_t from = text_.RowStart(first);
-    for (;;) {
-        const std::size_t hit = finder.Find(stretch, from, bytes.size());
-        if (hit == SubstringFinder::npos) return;
-        row = RowHolding(hit, row);
-        rows.push_back(row);
-        // One hit is enough for a row: go on from the start of the next.
-        ++row;
-        from = text_.RowStart(row);
-    }
-}
-
 void FoldedColumn::MarkRows(const SubstringFinder& finder, RowNumber first, RowNumber end,
                             std::vector<RowNumber>& rows) const {
     std::array<std::uint64_t, kStretchRows / 64 + 1> marks{};
     const std::size_t begin = text_.RowStart(first);
-    finder.MarkRows(text_.Bytes().substr(begin, text_.RowStart(end) - begin), kRowSeparator,
+    finder.MarkRows(text_.Bytes().substr(begin, text_.RowStart(end) - begin), kSeparator,
                     marks.data());
     AppendMarkedRows(marks.data(), first, end, rows);
 }
@@ -132,7 +121,7 @@ void FoldedColumn::FindRowsInOrder(const std::vector<SubstringFinder>& needles,
     std::vector<std::string_view> texts;
     for (const SubstringFinder& needle : needles) texts.push_back(needle.Needle());
     std::vector<std::uint64_t> marks(text_.RowCount() / 64 + 2);
-    MarkRowsInOrder(texts, text_.Bytes(), kRowSeparator, marks.data());
+    MarkRowsInOrder(texts, text_.Bytes(), kSeparator, marks.data());
     rows.clear();
     AppendMarkedRows(marks.data(), 1, text_.RowCount() + 1, rows);
     // Marking compares only the first bytes of a long needle.
@@ -140,17 +129,6 @@ void FoldedColumn::FindRowsInOrder(const std::vector<SubstringFinder>& needles,
     if (std::any_of(texts.begin(), texts.end(), longer)) {
         rows.erase(std::remove_if(rows.begin(), rows.end(), rejected), rows.end());
     }
-}
-
-// Each needle is looked for from where the one before it started.
-bool FoldedColumn::ContainsInOrder(RowNumber row,
-                                   const std::vector<SubstringFinder>& needles) const {
-    std::size_t position = 0;
-    for (const SubstringFinder& needle : needles) {
-        position = FindInRow(row, needle, position);
-        if (position == SubstringFinder::npos) return false;
-    }
-    return true;
 }
 
 void FoldedColumn::FindNonEmptyRows(std::vector<RowNumber>& rows) const {
@@ -163,14 +141,6 @@ void FoldedColumn::FindNonEmptyRows(std::vector<RowNumber>& rows) const {
         if (next - start > 1) rows.push_back(row);
         start = next;
     }
-}
-
-std::size_t FoldedColumn::FindInRow(RowNumber row, const SubstringFinder& finder,
-                                    std::size_t from) const {
-    const std::string_view text = text_.Row(row);
-    if (text.empty()) return SubstringFinder::npos;
-    const std::size_t readable = text_.Bytes().size() - text_.RowStart(row);
-    return finder.Find(text, from, readable);
 }
 
 RowNumber FoldedColumn::RowHolding(std::size_t offset, RowNumber hint) const {

@@ -13,6 +13,11 @@ namespace vorn {
 class FoldedColumn {
 public:
     explicit FoldedColumn(const TextColumn& source);
+    // A column whose rows are already in the form searched, each ended by kSeparator.
+    static FoldedColumn FromSearchedText(TextColumn text);
+
+    // Never part of well-formed UTF-8, so a match can never run from one row into the next.
+    static constexpr char kSeparator = '\xFF';
 
     RowNumber RowCount() const { return text_.RowCount(); }
     std::string_view Row(RowNumber row) const { return text_.Row(row); }
@@ -32,11 +37,40 @@ public:
     void FindRowsInOrder(const std::vector<SubstringFinder>& needles,
                          std::vector<RowNumber>& rows) const;
 
+    // Every row holding a match of a finder of another kind, ascending, into rows (emptied
+    // first). The finder has Empty() and Find(haystack, from, readable) as SubstringFinder has.
+    template <class Finder>
+    void FindRowsWith(const Finder& finder, std::vector<RowNumber>& rows) const {
+        rows.clear();
+        if (finder.Empty()) {
+            FindNonEmptyRows(rows);
+        } else {
+            FindRowsOneByOne(finder, 1, RowCount() + 1, rows);
+        }
+    }
+
     // Where the needle starts in a row at or after from, or npos. The empty text (row 0, a row
     // past the end, or an empty row) contains nothing, not even the empty needle.
-    std::size_t FindInRow(RowNumber row, const SubstringFinder& finder, std::size_t from) const;
-    bool RowContains(RowNumber row, const SubstringFinder& finder) const {
+    template <class Finder>
+    std::size_t FindInRow(RowNumber row, const Finder& finder, std::size_t from) const {
+        const std::string_view text = text_.Row(row);
+        if (text.empty()) return SubstringFinder::npos;
+        const std::size_t readable = text_.Bytes().size() - text_.RowStart(row);
+        return finder.Find(text, from, readable);
+    }
+    template <class Finder>
+    bool RowContains(RowNumber row, const Finder& finder) const {
         return FindInRow(row, finder, 0) != SubstringFinder::npos;
+    }
+    // Each needle found at or after where the one before it was found in the row.
+    template <class Finder>
+    bool ContainsInOrder(RowNumber row, const std::vector<Finder>& needles) const {
+        std::size_t position = 0;
+        for (const Finder& needle : needles) {
+            position = FindInRow(row, needle, position);
+            if (position == SubstringFinder::npos) return false;
+        }
+        return true;
     }
 
 private:
@@ -48,11 +82,27 @@ private:
     // The same for checking a row for one more needle against a marking pass for them all.
     static constexpr std::size_t kBytesPerCheckWorthMarking = 256;
 
-    void FindRowsOneByOne(const SubstringFinder& finder, RowNumber first, RowNumber end,
-                          std::vector<RowNumber>& rows) const;
+    FoldedColumn() : text_(kSeparator) {}
+
+    template <class Finder>
+    void FindRowsOneByOne(const Finder& finder, RowNumber first, RowNumber end,
+                          std::vector<RowNumber>& rows) const {
+        const std::string_view bytes = text_.Bytes();
+        const std::string_view stretch = bytes.substr(0, text_.RowStart(end));
+        RowNumber row = first;
+        std::size_t from = text_.RowStart(first);
+        for (;;) {
+            const std::size_t hit = finder.Find(stretch, from, bytes.size());
+            if (hit == SubstringFinder::npos) return;
+            row = RowHolding(hit, row);
+            rows.push_back(row);
+            // One hit is enough for a row: go on from the start of the next.
+            ++row;
+            from = text_.RowStart(row);
+        }
+    }
     void MarkRows(const SubstringFinder& finder, RowNumber first, RowNumber end,
                   std::vector<RowNumber>& rows) const;
-    bool ContainsInOrder(RowNumber row, const std::vector<SubstringFinder>& needles) const;
     // The row holding the byte at offset, found by galloping forward from hint, a row that
     // starts at or before offset: hits arrive in ascending order, mostly close together.
     RowNumber RowHolding(std::size_t offset, RowNumber hint) const;

@@ -2,23 +2,23 @@
 
 #include <cstddef>
 
+#include "search/initials_match.h"
 #include "search/text_fold.h"
 
 namespace vorn {
 namespace {
 
-// Keeps the displayed rows whose tested column contains the needle, in display order. Row r
-// of a list shorter than List1 counts as row 0, the empty text, as the window's lists do.
-// Filtering in place is safe: a kept row moves to an index it has already been read from.
-void NarrowLists(const FoldedColumn& column, const SubstringFinder& finder, bool byInitials,
-                 ResultLists& lists) {
+// Keeps the displayed rows that pass the test, in display order. Row r of a list shorter than
+// List1 counts as row 0, the empty text, as the window's lists do. Filtering in place is safe:
+// a kept row moves to an index it has already been read from.
+template <class Keep>
+void NarrowLists(ResultLists& lists, Keep keep) {
     const std::size_t shown = lists.List1.size();
     lists.List2.resize(shown, 0);
     lists.List3.resize(shown, 0);
-    const std::vector<RowNumber>& tested = byInitials ? lists.List3 : lists.List1;
     std::size_t kept = 0;
     for (std::size_t r = 0; r < shown; ++r) {
-        if (!column.RowContains(tested[r], finder)) continue;
+        if (!keep(lists.List1[r], lists.List3[r])) continue;
         lists.List1[kept] = lists.List1[r];
         lists.List2[kept] = lists.List2[r];
         lists.List3[kept] = lists.List3[r];
@@ -29,8 +29,31 @@ void NarrowLists(const FoldedColumn& column, const SubstringFinder& finder, bool
     lists.List3.resize(kept);
 }
 
-void ScanColumn(const FoldedColumn& column, const SubstringFinder& finder, ResultLists& lists) {
-    column.FindRows(finder, lists.List1);
+void Narrow(const BankIndex& index, const SearchState& state, ResultLists& lists) {
+    const std::string query = FoldText(state.Query);
+    if (state.PinyinMode) {
+        InitialsMatch match(index, query, state.AllReadings);
+        match.PrepareFor(lists.List1.size());
+        NarrowLists(lists, [&match](RowNumber question, RowNumber initials) {
+            return match.Matches(initials, question);
+        });
+    } else {
+        const FoldedColumn& column = index.Questions();
+        const SubstringFinder finder = column.MakeFinder(query);
+        NarrowLists(lists, [&](RowNumber question, RowNumber) {
+            return column.RowContains(question, finder);
+        });
+    }
+}
+
+void Scan(const BankIndex& index, const SearchState& state, ResultLists& lists) {
+    const std::string query = FoldText(state.Query);
+    if (state.PinyinMode) {
+        InitialsMatch(index, query, state.AllReadings).FindRows(lists.List1);
+    } else {
+        const FoldedColumn& column = index.Questions();
+        column.FindRows(column.MakeFinder(query), lists.List1);
+    }
     lists.List2 = lists.List1;
     lists.List3 = lists.List1;
 }
@@ -50,12 +73,11 @@ void IncrementalSearch(const BankIndex& index, SearchState& state) {
     if (state.LastQueryLen != 0 && length == 0) ClearLists(lists);
 
     const bool pinyin = state.PinyinMode;
-    const FoldedColumn& column = index.SearchedColumn(pinyin);
     const int minLength = pinyin ? state.settings.PinyinMinLen : state.settings.KeywordMinLen;
     if (!lists.List1.empty() && length >= state.LastQueryLen) {
         // Narrowing keeps the query as typed, trailing spaces and all.
         if (length >= minLength) {
-            NarrowLists(column, column.MakeFinder(FoldText(state.Query)), pinyin, lists);
+            Narrow(index, state, lists);
         } else {
             ClearLists(lists);
         }
@@ -63,7 +85,7 @@ void IncrementalSearch(const BankIndex& index, SearchState& state) {
         ClearLists(lists);
         if (length >= minLength) {
             if (pinyin) state.Query = ClearSpace(state.Query);
-            ScanColumn(column, column.MakeFinder(FoldText(state.Query)), lists);
+            Scan(index, state, lists);
         }
     }
     state.LastQueryLen = length;

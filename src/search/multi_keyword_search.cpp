@@ -1,5 +1,9 @@
 #include "search/multi_keyword_search.h"
 
+#include <algorithm>
+
+#include "search/initials_match.h"
+#include "search/readings_finder.h"
 #include "search/text_fold.h"
 
 namespace vorn {
@@ -21,6 +25,35 @@ void FindRowsWithKeywords(const FoldedColumn& column, const std::vector<std::str
     } else {
         column.FindRowsInOrder(finders, rows);
     }
+}
+
+// The same order rule over the questions' readings: every keyword read as a run of characters,
+// each at or after where the one before it was found. Rows come from the longest keyword, the
+// one least likely to turn up, and are then checked for all.
+void FindRowsWithKeywordReadings(const ReadingsColumn& readings,
+                                 const std::vector<std::string>& keywords,
+                                 std::vector<RowNumber>& rows) {
+    std::vector<ReadingsFinder> finders;
+    std::size_t longest = 0;
+    std::size_t longestSize = 0;
+    for (const std::string& keyword : keywords) {
+        const std::string folded = FoldText(keyword);
+        if (folded.empty()) continue;
+        if (folded.size() > longestSize) {
+            longest = finders.size();
+            longestSize = folded.size();
+        }
+        finders.emplace_back(folded, readings);
+    }
+    const FoldedColumn& column = readings.Symbols();
+    if (finders.empty()) {
+        column.FindRowsWith(ReadingsFinder("", readings), rows);
+        return;
+    }
+    column.FindRowsWith(finders[longest], rows);
+    if (finders.size() == 1) return;
+    const auto rejected = [&](RowNumber row) { return !column.ContainsInOrder(row, finders); };
+    rows.erase(std::remove_if(rows.begin(), rows.end(), rejected), rows.end());
 }
 
 }  // namespace
@@ -51,8 +84,13 @@ void MultiKeywordSearch(const BankIndex& index, SearchState& state) {
 
     lists.List1.clear();
     lists.List2.clear();
-    FindRowsWithKeywords(index.SearchedColumn(state.PinyinMode), SplitKeywords(state.Query),
-                         lists.List1);
+    const std::vector<std::string> keywords = SplitKeywords(state.Query);
+    FindRowsWithKeywords(index.SearchedColumn(state.PinyinMode), keywords, lists.List1);
+    if (state.PinyinMode && state.AllReadings) {
+        std::vector<RowNumber> byReadings;
+        FindRowsWithKeywordReadings(index.Readings(), keywords, byReadings);
+        MergeRows(lists.List1, byReadings);
+    }
     lists.List2 = lists.List1;
 }
 

@@ -15,6 +15,7 @@ struct SearchState {
     int LastQueryLen = 0;           // query box length, in UTF-16 units, after the last run
     bool PinyinMode = false;        // initials search selected
     bool MultipleKeywords = false;  // the multiple-keywords box is ticked
+    bool AllReadings = false;       // initials search also follows every reading of a character
     Settings settings;
     ResultLists lists;
 };

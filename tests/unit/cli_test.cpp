@@ -97,6 +97,45 @@ TEST(Cli, ImportsAndReportsLikeTheDialog) {
     EXPECT_EQ(failed.out, "导入文件出错，请检查文件是否存在，内部格式是否正确！\n");
 }
 
+// 长 in 长大 is read zhǎng, though the stored initials say c: initials search follows every
+// reading unless vorn-extra.ini or --readings says stored.
+TEST(Cli, SearchFollowsTheReadingsSettingUnlessTold) {
+    struct Case {
+        const char* extraFile;  // nullptr: none
+        std::vector<std::string> options;
+        int status;
+        std::string out;
+    };
+    const std::string found = "小孩长大以后\t长大\n";
+    const Case cases[] = {
+        {nullptr, {}, 0, found},
+        {"0\r\n", {}, 0, ""},
+        {"1\r\n", {}, 0, found},
+        {"0\r\n", {"--readings", "all"}, 0, found},
+        {nullptr, {"--readings", "stored"}, 0, ""},
+        {nullptr, {"--readings", "some"}, 2, ""},
+        {nullptr, {"--readings"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("vorn.dat", EncodeCp936("\"小孩长大以后\",\"长大\",\"xhcdyh\"\r\n"));
+        if (c.extraFile != nullptr) folder.Write("vorn-extra.ini", c.extraFile);
+        std::vector<std::string> args = {"search", "--initials", "--pinyin-min", "4"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("xhzd");
+        const std::string label = std::string(c.extraFile ? c.extraFile : "-") + " " +
+                                  std::to_string(c.options.size());
+        const CliRun run = RunCli(folder, args);
+        EXPECT_EQ(run.status, c.status) << label;
+        EXPECT_EQ(run.out, c.out) << label;
+        // The stored initials find it whichever rule is on.
+        args.back() = "xhcd";
+        if (c.status == 0) {
+            EXPECT_EQ(RunCli(folder, args).out, found) << label;
+        }
+    }
+}
+
 TEST(Cli, WrongUsageExitsWithTwo) {
     TempFolder folder;
     const std::vector<std::vector<std::string>> cases = {

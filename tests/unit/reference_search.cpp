@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "initials/reading_initials.h"
+
 namespace vorn::reference {
 namespace {
 
@@ -63,6 +65,52 @@ std::size_t InStr(std::size_t start, const std::u16string& a, const std::u16stri
 
 bool Contains(std::string_view a, const std::u16string& b) { return InStr(1, ToUtf16(a), b) != 0; }
 
+// What each character of a question may be typed as: its folded ASCII letter or digit, or the
+// initials of its readings; characters with neither are left out.
+std::vector<std::string> TypableCharacters(std::string_view question) {
+    const std::u16string folded = Fold(ToUtf16(question));
+    std::vector<std::string> characters;
+    for (std::size_t i = 0; i < folded.size();) {
+        UChar32 c;
+        U16_NEXT(folded.data(), i, folded.size(), c);
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            characters.emplace_back(1, static_cast<char>(c));
+        } else if (!ReadingInitials(static_cast<char32_t>(c)).empty()) {
+            characters.emplace_back(ReadingInitials(static_cast<char32_t>(c)));
+        }
+    }
+    return characters;
+}
+
+// The 1-based character position at or after start where the query's letters, folded, are each
+// one of the letters of the characters from there on; 0 when there is none. As InStr: nothing
+// is found in a question with no such characters, and the empty query is found at start.
+std::size_t ReadingsInStr(std::size_t start, std::string_view question, const std::u16string& b) {
+    const std::vector<std::string> characters = TypableCharacters(question);
+    const std::u16string query = Fold(b);
+    if (characters.empty()) return 0;
+    for (std::size_t at = start; at + query.size() <= characters.size() + 1; ++at) {
+        bool all = true;
+        for (std::size_t k = 0; k < query.size() && all; ++k) {
+            const char16_t typed = query[k];
+            const bool typable =
+                (typed >= u'a' && typed <= u'z') || (typed >= u'0' && typed <= u'9');
+            all = typable &&
+                  characters[at - 1 + k].find(static_cast<char>(typed)) != std::string::npos;
+        }
+        if (all) return at;
+    }
+    return 0;
+}
+
+// The initials rule: the stored initials contain the query, or, following every reading, the
+// question's characters hold it.
+bool InitialsContain(const QuestionBank& bank, RowNumber initialsRow, RowNumber questionRow,
+                     const std::u16string& query, bool allReadings) {
+    return Contains(bank.Initials(initialsRow), query) ||
+           (allReadings && ReadingsInStr(1, bank.Questions(questionRow), query) != 0);
+}
+
 int Len(const std::string& text) { return static_cast<int>(ToUtf16(text).size()); }
 
 void ClearAll(ResultLists& lists) {
@@ -100,7 +148,7 @@ void IncrementalSearch(const QuestionBank& bank, SearchState& state) {
         if (state.PinyinMode) {
             if (L >= state.settings.PinyinMinLen) {
                 for (const ScratchRow& row : scratch) {
-                    if (Contains(bank.Initials(row.i), query))
+                    if (InitialsContain(bank, row.i, row.q, query, state.AllReadings))
                         AppendRow(lists, row.q, row.a, row.i);
                 }
             } else {
@@ -123,7 +171,9 @@ void IncrementalSearch(const QuestionBank& bank, SearchState& state) {
                 while (!query.empty() && query.back() == u' ') query.pop_back();
                 state.Query = ToUtf8(query);
                 for (RowNumber i = 1; i <= bank.QuestionCount(); ++i) {
-                    if (Contains(bank.Initials(i), query)) AppendRow(lists, i, i, i);
+                    if (InitialsContain(bank, i, i, query, state.AllReadings)) {
+                        AppendRow(lists, i, i, i);
+                    }
                 }
             } else {
                 ClearAll(lists);
@@ -172,6 +222,16 @@ void MultiKeywordSearch(const QuestionBank& bank, SearchState& state) {
         for (int j = 1; j <= keywords && found; ++j) {
             p = InStr(p, S, keyword[j]);
             found = p != 0;
+        }
+        // Following every reading, the keywords may instead all be found, in order, among the
+        // question's characters.
+        if (!found && state.PinyinMode && state.AllReadings) {
+            p = 1;
+            found = true;
+            for (int j = 1; j <= keywords && found; ++j) {
+                p = ReadingsInStr(p, bank.Questions(i), keyword[j]);
+                found = p != 0;
+            }
         }
         if (found) {
             lists.List1.push_back(i);

@@ -1,13 +1,16 @@
 // The fast searches against the literal reference: random banks, random typing, every list
 // and the remembered query compared after every change of the query box.
 #include <gtest/gtest.h>
+#include <unicode/utf8.h>
 
+#include <cctype>
 #include <cstdint>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "initials/reading_initials.h"
 #include "reference_search.h"
 #include "search/bank_index.h"
 #include "search/search_dispatch.h"
@@ -22,6 +25,23 @@ const std::vector<std::string> kQuestionChars = {
     "１", "k",  "K",  "\u212A", "s", "S",  "\u017F", "\U00010400", "\U00010428", " ",
 };
 const std::vector<std::string> kInitialsChars = {"a", "A", "ａ", "b", "B", "1", "z", " "};
+
+// For initials that follow every reading: polyphones, characters the stored initials miss or
+// misread, one whose set of initials is too rare for a byte of its own (哈), and letters and
+// digits in both widths; typed, the letters those characters read with.
+const std::vector<std::string> kReadingQuestionChars = {
+    "长", "行", "重", "选", "迅", "吖", "哈", "乐", "的", "C", "ｚ", "1", "，", " ", "X",
+};
+const std::vector<std::string> kReadingInitialsChars = {"c", "Z", "h", "x", "k", "y",
+                                                        "l", "d", "a", "1", " ", "，"};
+
+struct Pools {
+    const std::vector<std::string>& question;
+    const std::vector<std::string>& initials;
+    bool allReadings;
+};
+const Pools kStoredPools = {kQuestionChars, kInitialsChars, false};
+const Pools kReadingPools = {kReadingQuestionChars, kReadingInitialsChars, true};
 
 class Random {
 public:
@@ -71,6 +91,21 @@ std::string FirstChars(std::string_view text, std::size_t chars) {
     return std::string(text.substr(0, end));
 }
 
+// A query a player might type for a question: one initial of one reading per character.
+std::string RandomReading(Random& random, std::string_view question) {
+    std::string letters;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(question.data());
+    const auto length = static_cast<std::int32_t>(question.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        const std::string_view initials = ReadingInitials(static_cast<char32_t>(c));
+        if (!initials.empty()) letters.push_back(initials[random.Below(initials.size())]);
+        if (c < 0x80 && std::isalnum(c)) letters.push_back(static_cast<char>(c));
+    }
+    return letters;
+}
+
 std::string Describe(const std::vector<RowNumber>& rows) {
     std::ostringstream out;
     for (const RowNumber row : rows) out << row << ' ';
@@ -90,9 +125,9 @@ bool SameState(const SearchState& fast, const SearchState& reference, const std:
            fast.LastQueryLen == reference.LastQueryLen && fast.Query == reference.Query;
 }
 
-QuestionBank RandomBank(Random& random, std::size_t rows) {
-    const auto questionChars = random.Alphabet(kQuestionChars, 2 + random.Below(4));
-    const auto initialsChars = random.Alphabet(kInitialsChars, 2 + random.Below(3));
+QuestionBank RandomBank(Random& random, std::size_t rows, const Pools& pools) {
+    const auto questionChars = random.Alphabet(pools.question, 2 + random.Below(4));
+    const auto initialsChars = random.Alphabet(pools.initials, 2 + random.Below(3));
     QuestionBank bank;
     for (std::size_t i = 0; i < rows; ++i) {
         const std::string question = random.Chance(10) ? "" : random.Text(questionChars, 10);
@@ -104,17 +139,19 @@ QuestionBank RandomBank(Random& random, std::size_t rows) {
 }
 
 // Plays one session of typing against both implementations, checking after each step.
-bool PlaySession(Random& random, const QuestionBank& bank, int steps) {
+bool PlaySession(Random& random, const QuestionBank& bank, int steps, const Pools& pools) {
     const BankIndex index(bank);
     std::vector<std::string> typed;
     for (RowNumber i = 1; i <= bank.QuestionCount(); ++i) {
         typed.push_back(FirstChars(bank.Questions(i), 2 + random.Below(6)));
         typed.emplace_back(bank.Initials(i));
+        if (pools.allReadings) typed.push_back(RandomReading(random, bank.Questions(i)));
     }
-    const auto questionChars = random.Alphabet(kQuestionChars, 3 + random.Below(3));
-    const auto initialsChars = random.Alphabet(kInitialsChars, 3);
+    const auto questionChars = random.Alphabet(pools.question, 3 + random.Below(3));
+    const auto initialsChars = random.Alphabet(pools.initials, 3);
 
     SearchState fast;
+    fast.AllReadings = pools.allReadings;
     fast.settings.KeywordMinLen = static_cast<int>(random.Below(4));
     fast.settings.PinyinMinLen = random.Chance(50) ? 7 : static_cast<int>(random.Below(5));
     fast.PinyinMode = random.Chance(40);
@@ -186,8 +223,16 @@ bool PlaySession(Random& random, const QuestionBank& bank, int steps) {
 TEST(SearchDifferential, MatchesTheReferenceOnRandomBanksAndTyping) {
     Random random(20240611);
     for (int session = 0; session < 400; ++session) {
-        const QuestionBank bank = RandomBank(random, 1 + random.Below(40));
-        ASSERT_TRUE(PlaySession(random, bank, 30)) << "session " << session;
+        const QuestionBank bank = RandomBank(random, 1 + random.Below(40), kStoredPools);
+        ASSERT_TRUE(PlaySession(random, bank, 30, kStoredPools)) << "session " << session;
+    }
+}
+
+TEST(SearchDifferential, FollowsEveryReadingAsTheReferenceDoes) {
+    Random random(20261213);
+    for (int session = 0; session < 400; ++session) {
+        const QuestionBank bank = RandomBank(random, 1 + random.Below(40), kReadingPools);
+        ASSERT_TRUE(PlaySession(random, bank, 30, kReadingPools)) << "session " << session;
     }
 }
 

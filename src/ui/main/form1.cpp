@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "bank/extra_settings_store.h"
 #include "platform/key_state.h"
 #include "platform/key_synth.h"
 #include "platform/launcher.h"
@@ -171,6 +172,12 @@ void Form1::CreateMenus() {
     getin->setObjectName(QStringLiteral("getin"));
     settings = others->addAction(QStringLiteral("设置"));
     settings->setObjectName(QStringLiteral("settings"));
+    readings = others->addAction(QStringLiteral("多音字匹配"));
+    readings->setObjectName(QStringLiteral("readings"));
+    readings->setCheckable(true);
+    readings->setToolTip(
+        QStringLiteral("拼音查询时多音字的每个读音都可以匹配，取消则只按题库中的拼音匹配"));
+    others->setToolTipsVisible(true);
     others->addSeparator()->setObjectName(QStringLiteral("blank"));
     exitprog = others->addAction(QStringLiteral("退出  Alt+F4"));
     exitprog->setObjectName(QStringLiteral("exitprog"));
@@ -221,6 +228,7 @@ void Form1::ConnectHandlers() {
                 if (current.isValid()) OnList2Click(current.row());
             });
     connect(settings, &QAction::triggered, this, [this] { ShowOnce(form4_, *this); });
+    connect(readings, &QAction::triggered, this, &Form1::OnReadingsTriggered);
     connect(aboutme, &QAction::triggered, this, [this] { ShowOnce(form3_, *this); });
     connect(addnew, &QAction::triggered, this, [this] { ShowOnce(form2_, *this); });
     connect(getin, &QAction::triggered, this, [this] { ShowOnce(form5_, *this); });
@@ -249,6 +257,8 @@ void Form1::Startup() {
     Label1->setText(QString::fromStdString(status));
     index_ = std::make_unique<BankIndex>(bank_);
     ReloadSettings();
+    state_.AllReadings = LoadExtraSettings().AllReadings == 1;
+    readings->setChecked(state_.AllReadings);
 }
 
 // Loading a large bank keeps the event loop away for a while: the loading text must already be
@@ -285,6 +295,22 @@ void Form1::ApplySettings(const Settings& settings) {
 }
 
 void Form1::ReloadSettings() { ApplySettings(LoadSettings()); }
+
+// The rule changes what matches: the rows on display were found by the other one, so search
+// afresh rather than narrow them.
+void Form1::OnReadingsTriggered(bool checked) {
+    state_.AllReadings = checked;
+    ExtraSettings extra = LoadExtraSettings();
+    extra.AllReadings = checked ? 1 : 0;
+    if (!SaveExtraSettings(extra)) {
+        messages_->Show(
+            MessageIcon::Exclamation, QStringLiteral("错误"),
+            QStringLiteral("无法保存配置文件vorn-extra.ini，下次启动时不会记住这个选择。"
+                           "请检查当前文件夹是否可以写入。"));
+    }
+    vorn::ClearLists(state_.lists);
+    Dispatch();
+}
 
 void Form1::SetLauncher(std::unique_ptr<Launcher> launcher) { launcher_ = std::move(launcher); }
 

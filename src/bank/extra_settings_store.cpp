@@ -1,0 +1,58 @@
+#include "bank/extra_settings_store.h"
+
+#include <vector>
+
+#include "bank/field_value.h"
+#include "bank/file_io.h"
+#include "bank/record_file.h"
+
+namespace vorn {
+namespace {
+
+struct ExtraField {
+    int ExtraSettings::*member;
+    int lowest;
+    int highest;
+};
+
+// File order; fields of later features are added at the end, so older files still load.
+constexpr ExtraField kFields[] = {
+    {&ExtraSettings::AllReadings, 0, 1},
+};
+constexpr std::size_t kFieldCount = sizeof(kFields) / sizeof(kFields[0]);
+
+}  // namespace
+
+bool ExtraSettings::operator==(const ExtraSettings& other) const {
+    for (const ExtraField& field : kFields) {
+        if (this->*field.member != other.*field.member) return false;
+    }
+    return true;
+}
+
+ExtraSettings LoadExtraSettings(const std::string& path) {
+    ExtraSettings settings;
+    HugeArray<char> bytes;
+    if (!IsRegularFile(path) || !ReadWholeFile(path, bytes)) return settings;
+    RecordReader reader({bytes.data(), bytes.size()});
+    std::vector<FieldValue> fields;
+    reader.ReadFields(kFieldCount, fields);
+    for (std::size_t i = 0; i < kFieldCount && i < fields.size(); ++i) {
+        int value = 0;
+        if (ParseWholeNumber(fields[i].text, value) && value >= kFields[i].lowest &&
+            value <= kFields[i].highest) {
+            settings.*kFields[i].member = value;
+        }
+    }
+    return settings;
+}
+
+bool SaveExtraSettings(const ExtraSettings& settings, const std::string& path) {
+    std::vector<FieldValue> fields;
+    for (const ExtraField& field : kFields) {
+        fields.push_back({FieldValue::Kind::Number, std::to_string(settings.*field.member)});
+    }
+    return ReplaceFileAtomically(path, FormatRecord(fields));
+}
+
+}  // namespace vorn

@@ -1,0 +1,65 @@
+#include "search/initials_match.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace vorn {
+
+InitialsMatch::InitialsMatch(const BankIndex& index, std::string_view foldedQuery, bool allReadings)
+    : index_(&index), query_(foldedQuery), stored_(index.Initials().MakeFinder(foldedQuery)) {
+    if (allReadings) readings_.emplace(foldedQuery, index.Readings());
+}
+
+void InitialsMatch::FindRows(std::vector<RowNumber>& rows) const {
+    if (readings_ && query_.empty()) {
+        // Every row with anything to type in either column: one pass, no merging.
+        const FoldedColumn& initials = index_->Initials();
+        const FoldedColumn& symbols = index_->Readings().Symbols();
+        rows.clear();
+        for (RowNumber row = 1; row <= initials.RowCount(); ++row) {
+            if (!initials.Row(row).empty() || !symbols.Row(row).empty()) rows.push_back(row);
+        }
+        return;
+    }
+    index_->Initials().FindRows(stored_, rows);
+    if (!readings_) return;
+    std::vector<RowNumber> byReadings;
+    index_->Readings().Symbols().FindRowsWith(*readings_, byReadings);
+    MergeRows(rows, byReadings);
+}
+
+void InitialsMatch::PrepareFor(std::size_t rows) {
+    const std::size_t scanned =
+        index_->Initials().Bytes().size() + index_->Readings().Symbols().Bytes().size();
+    if (!readings_ || rows * kBytesPerRowTest < scanned) return;
+    const auto mark = [](const std::vector<RowNumber>& found, RowNumber count,
+                         std::vector<bool>& marks) {
+        marks.assign(count + 1, false);
+        for (const RowNumber row : found) marks[row] = true;
+    };
+    std::vector<RowNumber> found;
+    index_->Initials().FindRows(stored_, found);
+    mark(found, index_->Initials().RowCount(), storedRows_);
+    index_->Readings().Symbols().FindRowsWith(*readings_, found);
+    mark(found, index_->Readings().Symbols().RowCount(), readingRows_);
+}
+
+bool InitialsMatch::Matches(RowNumber initialsRow, RowNumber questionRow) const {
+    if (!storedRows_.empty()) {
+        // Rows past the end are the empty text, which holds nothing.
+        return (initialsRow < storedRows_.size() && storedRows_[initialsRow]) ||
+               (questionRow < readingRows_.size() && readingRows_[questionRow]);
+    }
+    return index_->Initials().RowContains(initialsRow, stored_) ||
+           (readings_ && index_->Readings().Symbols().RowContains(questionRow, *readings_));
+}
+
+void MergeRows(std::vector<RowNumber>& rows, const std::vector<RowNumber>& more) {
+    if (more.empty()) return;
+    std::vector<RowNumber> merged;
+    merged.reserve(rows.size() + more.size());
+    std::set_union(rows.begin(), rows.end(), more.begin(), more.end(), std::back_inserter(merged));
+    rows.swap(merged);
+}
+
+}  // namespace vorn

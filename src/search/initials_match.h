@@ -1,0 +1,46 @@
+// Initials mode's rule for one query: a row matches when its stored initials contain the query,
+// or, when the search follows every reading, when the characters of its question, read by any
+// of their readings, hold the query as a run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/bank_index.h"
+#include "search/readings_finder.h"
+
+namespace vorn {
+
+class InitialsMatch {
+public:
+    InitialsMatch(const BankIndex& index, std::string_view foldedQuery, bool allReadings);
+
+    // Every matching row, ascending, into rows (emptied first).
+    void FindRows(std::vector<RowNumber>& rows) const;
+
+    // Before testing this many rows with Matches: when they are a large share of the bank, one
+    // scan of each column answers every test at once for less than testing them one by one.
+    void PrepareFor(std::size_t rows);
+
+    // A row on display: its initials by the stored rule, its question by the readings.
+    bool Matches(RowNumber initialsRow, RowNumber questionRow) const;
+
+private:
+    // Bytes a scan reads in the time one row is tested on its own; measured with vorn-bench.
+    static constexpr std::size_t kBytesPerRowTest = 256;
+
+    const BankIndex* index_;
+    std::string query_;
+    SubstringFinder stored_;
+    std::optional<ReadingsFinder> readings_;
+    // Filled by PrepareFor when scanning pays: which rows match by each rule.
+    std::vector<bool> storedRows_;
+    std::vector<bool> readingRows_;
+};
+
+// Merges the rows of two ascending lists into the first, ascending, each row once.
+void MergeRows(std::vector<RowNumber>& rows, const std::vector<RowNumber>& more);
+
+}  // namespace vorn

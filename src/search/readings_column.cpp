@@ -1,0 +1,133 @@
+#include "search/readings_column.h"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+
+#include "initials/reading_initials.h"
+
+namespace vorn {
+namespace {
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
+
+LetterMask MaskOf(std::string_view letters) {
+    LetterMask mask = 0;
+    for (const char letter : letters) mask |= LetterBit(letter);
+    return mask;
+}
+
+// Which byte stands for which set of initials. A set of one letter is that letter, so a
+// character read only as b is written like the Latin b. The commonest sets of several letters
+// (the tables list them commonest first) take the bytes no letter, digit or separator uses;
+// the few left over share kRareSymbol.
+struct SymbolCoding {
+    std::vector<unsigned char> symbolOfSet;  // by set number
+    std::array<LetterMask, 256> letters{};   // by byte
+    LetterMask rareLetters = 0;              // of all sets written as kRareSymbol
+
+    SymbolCoding() : symbolOfSet(ReadingInitialsSetCount() + 1, 0) {
+        for (unsigned c = 0; c < 256; ++c) {
+            if (IsDigit(static_cast<unsigned char>(c)) || IsLetter(static_cast<unsigned char>(c))) {
+                letters[c] = LetterBit(static_cast<char>(c));
+            }
+        }
+        unsigned next = 0;
+        for (std::size_t set = 1; set < symbolOfSet.size(); ++set) {
+            const std::string_view initials = ReadingInitialsSet(set);
+            if (initials.size() == 1) {
+                symbolOfSet[set] = static_cast<unsigned char>(initials[0]);
+                continue;
+            }
+            while (next < ReadingsColumn::kRareSymbol &&
+                   (IsDigit(static_cast<unsigned char>(next)) ||
+                    IsLetter(static_cast<unsigned char>(next)))) {
+                ++next;
+            }
+            if (next < ReadingsColumn::kRareSymbol) {
+                symbolOfSet[set] = static_cast<unsigned char>(next);
+                letters[next] = MaskOf(initials);
+                ++next;
+            } else {
+                symbolOfSet[set] = ReadingsColumn::kRareSymbol;
+                rareLetters |= MaskOf(initials);
+            }
+        }
+    }
+};
+
+const SymbolCoding& Coding() {
+    static const SymbolCoding coding;
+    return coding;
+}
+
+}  // namespace
+
+LetterMask LetterBit(char typed) {
+    const auto c = static_cast<unsigned char>(typed);
+    if (IsLetter(c)) return LetterMask{1} << (c - 'a');
+    if (IsDigit(c)) return LetterMask{1} << (26 + c - '0');
+    return 0;
+}
+
+ReadingsColumn::ReadingsColumn(const FoldedColumn& questions)
+    : symbols_(FoldedColumn::FromSearchedText(WriteSymbols(questions, rare_))) {}
+
+TextColumn ReadingsColumn::WriteSymbols(const FoldedColumn& questions, RareCharacters& rare) {
+    const SymbolCoding& coding = Coding();
+    const RowNumber count = questions.RowCount();
+    TextColumn text(FoldedColumn::kSeparator);
+    // At most one byte per character, and Chinese characters take three.
+    text.Reserve(questions.Bytes().size() / 2, count);
+    std::size_t offset = 0;
+    for (RowNumber row = 1; row <= count; ++row) {
+        const std::string_view question = questions.Row(row);
+        text.AppendFilled(question.size(), [&](char* out) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(question.data());
+            const auto length = static_cast<std::int32_t>(question.size());
+            char* const start = out;
+            std::int32_t i = 0;
+            while (i < length) {
+                if (bytes[i] < 0x80) {
+                    const unsigned char c = bytes[i++];
+                    if (IsDigit(c) || IsLetter(c)) *out++ = static_cast<char>(c);
+                    continue;
+                }
+                UChar32 ch;
+                U8_NEXT_UNSAFE(bytes, i, ch);
+                const std::size_t set = ReadingInitialsIndex(static_cast<char32_t>(ch));
+                if (set == 0) continue;
+                const unsigned char symbol = coding.symbolOfSet[set];
+                if (symbol == kRareSymbol) {
+                    rare.emplace_back(offset + static_cast<std::size_t>(out - start),
+                                      MaskOf(ReadingInitialsSet(set)));
+                }
+                *out++ = static_cast<char>(symbol);
+            }
+            const auto written = static_cast<std::size_t>(out - start);
+            offset += written + 1;
+            return written;
+        });
+    }
+    return text;
+}
+
+LetterMask ReadingsColumn::SymbolLetters(unsigned char symbol) { return Coding().letters[symbol]; }
+
+LetterMask ReadingsColumn::AnyRareLetters() { return Coding().rareLetters; }
+
+LetterMask ReadingsColumn::RareLetters(std::size_t offset) const {
+    const auto found = std::lower_bound(rare_.begin(), rare_.end(), offset,
+                                        [](const std::pair<std::size_t, LetterMask>& entry,
+                                           std::size_t at) { return entry.first < at; });
+    return found != rare_.end() && found->first == offset ? found->second : 0;
+}
+
+std::size_t ReadingsColumn::MemoryBytes() const {
+    return symbols_.Bytes().size() + (symbols_.RowCount() + 2) * sizeof(std::size_t) +
+           rare_.capacity() * sizeof(rare_[0]);
+}
+
+}  // namespace vorn

@@ -1,0 +1,236 @@
+#include "search/readings_finder.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+
+namespace vorn {
+namespace {
+
+using ByteSet = ReadingsFinder::ByteSet;
+
+bool Holds(const ByteSet& set, unsigned char byte) { return (set[byte / 64] >> (byte % 64)) & 1; }
+
+std::uint64_t ExpectedCount(const ByteSet& set, const ByteFrequencies& frequencies) {
+    std::uint64_t count = 0;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        if (Holds(set, static_cast<unsigned char>(byte))) {
+            count += frequencies.Count(static_cast<unsigned char>(byte));
+        }
+    }
+    return count;
+}
+
+std::array<std::uint8_t, 32> TablesOf(const ByteSet& set) {
+    std::array<std::uint8_t, 32> tables{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        if (!Holds(set, static_cast<unsigned char>(byte))) continue;
+        tables[(byte < 0x80 ? 0 : 16) + (byte & 15)] |=
+            static_cast<std::uint8_t>(1u << ((byte >> 4) & 7));
+    }
+    return tables;
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Broadcast(const std::uint8_t* table) {
+    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table)));
+}
+
+// The bytes of 32 that are not in the set, as a vector of 0xFF (not in it) and 0.
+__attribute__((target("avx2"), always_inline)) inline __m256i NotInSet(__m256i bytes, __m256i low,
+                                                                       __m256i high) {
+    const __m256i top = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i rows = _mm256_or_si256(_mm256_shuffle_epi8(low, bytes),
+                                         _mm256_shuffle_epi8(high, _mm256_xor_si256(bytes, top)));
+    const __m256i bitOfRow =
+        _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
+                         32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(7));
+    const __m256i hit = _mm256_and_si256(rows, _mm256_shuffle_epi8(bitOfRow, row));
+    return _mm256_cmpeq_epi8(hit, _mm256_setzero_si256());
+}
+
+// The packed table of both probes in registers: entry b & 127 has bits 0 and 1 for them, bits
+// 2 and 3 for b with its top bit set.
+struct PackedTable {
+    __m512i low;
+    __m512i high;
+    __m512i lowA;
+    __m512i highA;
+    __m512i lowB;
+    __m512i highB;
+};
+
+// Bit k: the probe bytes at a + k and b + k are both accepted.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline std::uint64_t
+Candidates64(const char* a, const char* b, const PackedTable& t) {
+    const __m512i bytesA = _mm512_loadu_si512(a);
+    const __m512i bytesB = _mm512_loadu_si512(b);
+    const __m512i entriesA = _mm512_permutex2var_epi8(t.low, bytesA, t.high);
+    const __m512i entriesB = _mm512_permutex2var_epi8(t.low, bytesB, t.high);
+    const __m512i bitA = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytesA), t.lowA, t.highA);
+    const __m512i bitB = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytesB), t.lowB, t.highB);
+    return _mm512_test_epi8_mask(entriesA, bitA) & _mm512_test_epi8_mask(entriesB, bitB);
+}
+
+// The first start from start to limit, a multiple of 64 on, whose 64 starts hold candidates,
+// their bits in mask; past limit with mask 0 when none does. No call is made inside, so the
+// table and constants stay in registers.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t NextCandidates(
+    const std::uint8_t* table, const char* probeA, const char* probeB, std::size_t start,
+    std::size_t limit, std::uint64_t& mask) {
+    const PackedTable tables{_mm512_loadu_si512(table), _mm512_loadu_si512(table + 64),
+                             _mm512_set1_epi8(1),       _mm512_set1_epi8(4),
+                             _mm512_set1_epi8(2),       _mm512_set1_epi8(8)};
+    // Two vectors per round: the common round without candidates costs one branch.
+    for (; limit - start >= 64 && start <= limit; start += 128) {
+        const std::uint64_t first = Candidates64(probeA + start, probeB + start, tables);
+        const std::uint64_t second = Candidates64(probeA + start + 64, probeB + start + 64, tables);
+        if ((first | second) == 0) continue;
+        mask = first != 0 ? first : second;
+        return first != 0 ? start : start + 64;
+    }
+    for (; start <= limit; start += 64) {
+        mask = Candidates64(probeA + start, probeB + start, tables);
+        if (mask != 0) return start;
+    }
+    return start;
+}
+
+}  // namespace
+
+ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column)
+    : column_(&column), columnStart_(column.Symbols().Bytes().data()) {
+    for (const char typed : foldedQuery) {
+        const LetterMask bit = LetterBit(typed);
+        if (bit == 0) findable_ = false;
+        ByteSet accepted{};
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            if ((ReadingsColumn::SymbolLetters(static_cast<unsigned char>(byte)) & bit) != 0 ||
+                (byte == ReadingsColumn::kRareSymbol &&
+                 (bit & ReadingsColumn::AnyRareLetters()) != 0)) {
+                accepted[byte / 64] |= std::uint64_t{1} << (byte % 64);
+            }
+        }
+        wanted_.push_back(bit);
+        accepted_.push_back(accepted);
+    }
+    if (wanted_.empty()) return;
+    // The prefilter tests the two positions least likely to accept a byte.
+    const ByteFrequencies& frequencies = column.Symbols().Frequencies();
+    std::vector<std::uint64_t> expected;
+    for (const ByteSet& set : accepted_) expected.push_back(ExpectedCount(set, frequencies));
+    std::vector<std::size_t> order(expected.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return expected[a] < expected[b]; });
+    first_ = order[0];
+    second_ = order.size() > 1 ? order[1] : order[0];
+    firstTables_ = TablesOf(accepted_[first_]);
+    secondTables_ = TablesOf(accepted_[second_]);
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        const auto b = static_cast<unsigned char>(byte);
+        const int shift = byte < 128 ? 0 : 2;
+        bothTable_[byte & 127] |= static_cast<std::uint8_t>(
+            ((Holds(accepted_[first_], b) ? 1 : 0) | (Holds(accepted_[second_], b) ? 2 : 0))
+            << shift);
+    }
+    if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) {
+        kernel_ = Kernel::Avx512;
+    } else if (__builtin_cpu_supports("avx2")) {
+        kernel_ = Kernel::Avx2;
+    }
+}
+
+bool ReadingsFinder::MatchesAt(const char* at) const {
+    for (std::size_t k = 0; k < wanted_.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(at[k]);
+        if (!Holds(accepted_[k], byte)) return false;
+        if (byte == ReadingsColumn::kRareSymbol &&
+            (column_->RareLetters(static_cast<std::size_t>(at + k - columnStart_)) & wanted_[k]) ==
+                0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t ReadingsFinder::FindScalar(const char* haystack, std::size_t from,
+                                       std::size_t last) const {
+    for (std::size_t start = from; start <= last; ++start) {
+        if (Holds(accepted_[first_], static_cast<unsigned char>(haystack[start + first_])) &&
+            MatchesAt(haystack + start)) {
+            return start;
+        }
+    }
+    return std::string_view::npos;
+}
+
+__attribute__((target("avx2"))) std::size_t ReadingsFinder::FindAvx2(const char* haystack,
+                                                                     std::size_t from,
+                                                                     std::size_t last,
+                                                                     std::size_t readable) const {
+    const __m256i lowA = Broadcast(firstTables_.data());
+    const __m256i highA = Broadcast(firstTables_.data() + 16);
+    const __m256i lowB = Broadcast(secondTables_.data());
+    const __m256i highB = Broadcast(secondTables_.data() + 16);
+    const std::size_t reach = std::max(first_, second_) + 32;
+    std::size_t start = from;
+    for (; start <= last && readable - start >= reach; start += 32) {
+        const __m256i bytesA =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + start + first_));
+        const __m256i bytesB =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + start + second_));
+        auto mask = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_or_si256(NotInSet(bytesA, lowA, highA), NotInSet(bytesB, lowB, highB))));
+        if (mask == 0) continue;
+        if (last - start < 31) mask &= (std::uint32_t{2} << (last - start)) - 1;
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (MatchesAt(haystack + candidate)) return candidate;
+        }
+    }
+    return start <= last ? FindScalar(haystack, start, last) : std::string_view::npos;
+}
+
+// With byte permutes a table lookup for 64 bytes costs one instruction and a few to pick the
+// answer's bit, where AVX2 needs nine per 32 bytes.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t ReadingsFinder::FindAvx512(
+    const char* haystack, std::size_t from, std::size_t last, std::size_t readable) const {
+    // Starts up to limit may be tested a whole vector at a time.
+    const std::size_t reach = std::max(first_, second_) + 64;
+    if (readable < reach || from > last) return FindScalar(haystack, from, last);
+    const std::size_t limit = std::min(last, readable - reach);
+    std::size_t start = from;
+    while (start <= limit) {
+        std::uint64_t mask = 0;
+        start = NextCandidates(bothTable_.data(), haystack + first_, haystack + second_, start,
+                               limit, mask);
+        if (mask == 0) break;
+        if (last - start < 63) mask &= (std::uint64_t{2} << (last - start)) - 1;
+        for (; mask != 0; mask &= mask - 1) {
+            const std::size_t candidate = start + static_cast<std::size_t>(__builtin_ctzll(mask));
+            if (MatchesAt(haystack + candidate)) return candidate;
+        }
+        start += 64;
+    }
+    return start <= last ? FindScalar(haystack, start, last) : std::string_view::npos;
+}
+
+std::size_t ReadingsFinder::Find(std::string_view haystack, std::size_t from,
+                                 std::size_t readable) const {
+    if (!findable_) return std::string_view::npos;
+    const std::size_t n = wanted_.size();
+    if (n > haystack.size() || from > haystack.size() - n) return std::string_view::npos;
+    if (n == 0) return from;
+    const std::size_t last = haystack.size() - n;
+    switch (kernel_) {
+        case Kernel::Avx512:
+            return FindAvx512(haystack.data(), from, last, readable);
+        case Kernel::Avx2:
+            return FindAvx2(haystack.data(), from, last, readable);
+        default:
+            return FindScalar(haystack.data(), from, last);
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,55 @@
+// Finds a typed query in the readings column: a run of characters, each having the typed letter
+// among its initials (digits and Latin letters as themselves). An SIMD prefilter tests the two
+// rarest query letters against the set of bytes each may meet, then candidates are compared.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "search/readings_column.h"
+
+namespace vorn {
+
+class ReadingsFinder {
+public:
+    // The query folded; a query holding anything but ASCII letters and digits finds nothing.
+    ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column);
+
+    bool Empty() const { return wanted_.empty() && findable_; }
+
+    // As SubstringFinder::Find, over text from the readings column (haystack and readable
+    // bytes after it lie inside the column's bytes).
+    std::size_t Find(std::string_view haystack, std::size_t from, std::size_t readable) const;
+
+    // The 256-bit set of bytes a query position may meet, kRareSymbol included when a rare
+    // set may hold the letter.
+    using ByteSet = std::array<std::uint64_t, 4>;
+
+private:
+    bool MatchesAt(const char* at) const;
+    std::size_t FindScalar(const char* haystack, std::size_t from, std::size_t last) const;
+    std::size_t FindAvx2(const char* haystack, std::size_t from, std::size_t last,
+                         std::size_t readable) const;
+    std::size_t FindAvx512(const char* haystack, std::size_t from, std::size_t last,
+                           std::size_t readable) const;
+
+    const ReadingsColumn* column_;
+    const char* columnStart_;
+    std::vector<LetterMask> wanted_;  // per query position, the letter typed there
+    std::vector<ByteSet> accepted_;   // per query position
+    bool findable_ = true;
+    std::size_t first_ = 0;  // the two positions the prefilter tests
+    std::size_t second_ = 0;
+    // Their byte sets as pshufb tables: entry n of the low half has bit h set when the byte
+    // h * 16 + n is in the set, the high half the same for the bytes from 0x80.
+    alignas(16) std::array<std::uint8_t, 32> firstTables_{};
+    alignas(16) std::array<std::uint8_t, 32> secondTables_{};
+    // Both as one table by the byte's low seven bits: bits 0 and 1 for the first and second
+    // position, bits 2 and 3 the same for the byte with its top bit set.
+    std::array<std::uint8_t, 128> bothTable_{};
+    enum class Kernel { Scalar, Avx2, Avx512 } kernel_ = Kernel::Scalar;
+};
+
+}  // namespace vorn

@@ -1,0 +1,67 @@
+#include "bank/extra_settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "bank/settings_store.h"
+#include "temp_folder.h"
+
+namespace vorn {
+namespace {
+
+using testing::TempFolder;
+
+ExtraSettings WithReadings(int allReadings) {
+    ExtraSettings settings;
+    settings.AllReadings = allReadings;
+    return settings;
+}
+
+TEST(ExtraSettings, DefaultsWithoutAFileAndWritesNothing) {
+    TempFolder folder;
+    EXPECT_EQ(LoadExtraSettings(folder.Path("vorn-extra.ini")), WithReadings(1));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path("vorn-extra.ini")));
+    ::mkdir(folder.Path("vorn-extra.ini").c_str(), 0755);
+    EXPECT_EQ(LoadExtraSettings(folder.Path("vorn-extra.ini")), WithReadings(1));
+}
+
+TEST(ExtraSettings, EachFieldFallsBackToItsDefaultOnItsOwn) {
+    struct Case {
+        std::string content;
+        int allReadings;
+    };
+    const Case cases[] = {
+        {"0\r\n", 0}, {"1\r\n", 1},  {"\"0\"\r\n", 0}, {"+0.0\r\n", 0},  {"", 1},
+        {"2\r\n", 1}, {"-1\r\n", 1}, {"abc\r\n", 1},   {"0,7,9\r\n", 0}, {"\xFF\xFE\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string path = folder.Write("vorn-extra.ini", c.content);
+        EXPECT_EQ(LoadExtraSettings(path), WithReadings(c.allReadings)) << c.content;
+    }
+}
+
+// The record is replaced whole, and vorn.ini beside it is left as it was.
+TEST(ExtraSettings, SavesItsOwnRecordBesideVornIni) {
+    TempFolder folder;
+    folder.Write("vorn.ini", "2,4,16,8,1,1\r\n");
+    folder.Write("vorn-extra.ini", "an older and much longer content\r\n");
+    ASSERT_TRUE(SaveExtraSettings(WithReadings(0), folder.Path("vorn-extra.ini")));
+    EXPECT_EQ(folder.Read("vorn-extra.ini"), "0\r\n");
+    EXPECT_EQ(LoadExtraSettings(folder.Path("vorn-extra.ini")), WithReadings(0));
+    ASSERT_TRUE(SaveExtraSettings(ExtraSettings(), folder.Path("vorn-extra.ini")));
+    EXPECT_EQ(folder.Read("vorn-extra.ini"), "1\r\n");
+    EXPECT_EQ(folder.Read("vorn.ini"), "2,4,16,8,1,1\r\n");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(folder.Path(""))) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2);
+    EXPECT_FALSE(SaveExtraSettings(ExtraSettings(), folder.Path("no/such/vorn-extra.ini")));
+}
+
+}  // namespace
+}  // namespace vorn
