@@ -1,5 +1,6 @@
 #include "bank/question_bank.h"
 
+#include <new>
 #include <vector>
 
 #include "bank/file_io.h"
@@ -14,7 +15,6 @@ void QuestionBank::AppendRow(std::string_view question, std::string_view answer,
     answers_.Append(answer);
     initials_.Append(initials);
 }
-
 
 void QuestionBank::Reserve(std::size_t bytes, std::size_t rows) {
     questions_.Reserve(bytes, rows);
@@ -40,17 +40,14 @@ void AppendField(RecordReader& reader, bool& more, TextColumn& column) {
         return;
     }
     if (raw.quoted) {
-        column.AppendFilled(MaxDecodedSize(raw.bytes.size()), [&raw](char* out) {
-            return DecodeCp936Into(raw.bytes, out);
-        });
+        column.AppendFilled(MaxDecodedSize(raw.bytes.size()),
+                            [&raw](char* out) { return DecodeCp936Into(raw.bytes, out); });
         return;
     }
     column.Append(FieldValue::FromBare(DecodeCp936(raw.bytes)).text);
 }
 
-}  // namespace
-
-bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusText) {
+bool LoadWholeBank(const std::string& path, QuestionBank& bank, std::string& statusText) {
     bank = QuestionBank();
     HugeArray<char> bytes;
     if (!ReadAppendedFile(path, bytes)) {
@@ -70,11 +67,24 @@ bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusTe
     return true;
 }
 
+}  // namespace
+
+bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusText) {
+    // A bank too big for the memory there is ends the loading, never the program.
+    try {
+        return LoadWholeBank(path, bank, statusText);
+    } catch (const std::bad_alloc&) {
+        bank = QuestionBank();
+        statusText = kOutOfMemoryText;
+        return false;
+    }
+}
+
 bool AppendRecord(const std::string& path, std::string_view question, std::string_view answer,
                   std::string_view initials) {
-    return AppendRecordsToFile(path, FormatRecord({FieldValue::FromText(question),
-                                                   FieldValue::FromText(answer),
-                                                   FieldValue::FromText(initials)}));
+    return AppendRecordsToFile(
+        path, FormatRecord({FieldValue::FromText(question), FieldValue::FromText(answer),
+                            FieldValue::FromText(initials)}));
 }
 
 }  // namespace vorn

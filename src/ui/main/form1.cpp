@@ -246,8 +246,8 @@ void Form1::Startup() {
 
     std::string status;
     LoadData(kBankFileName, bank_, status);
+    index_ = BuildBankIndex(bank_, status);
     Label1->setText(QString::fromStdString(status));
-    index_ = std::make_unique<BankIndex>(bank_);
     ReloadSettings();
 }
 
