@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include "search/bank_index.h"
 #include "search/search_dispatch.h"
 #include "temp_folder.h"
+#include "unprivileged_run.h"
 
 namespace vorn {
 namespace {
@@ -281,31 +281,36 @@ TEST(BadInput, AFullDiskIsReportedAndChangesNothing) {
 }
 
 TEST(BadInput, FilesWithoutPermissionAreReportedAndLeftAlone) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root ignores permission bits; /proc files stand in for them above";
-    }
-    TempFolder folder;
-    const std::string bank = folder.Write(kBankFileName, kOldBank);
-    const std::string list = folder.Write("list.txt", "\"q\",\"a\"\r\n");
-    const std::string ini = folder.Write(kSettingsFileName, "2,4,16,8,1,1\r\n");
-    const auto before = Snapshot(folder);
+    const auto run = testing::RunWherePermissionsApply(
+        [] {
+            TempFolder folder;
+            const std::string bank = folder.Write(kBankFileName, kOldBank);
+            const std::string list = folder.Write("list.txt", "\"q\",\"a\"\r\n");
+            const std::string ini = folder.Write(kSettingsFileName, "2,4,16,8,1,1\r\n");
+            const auto before = Snapshot(folder);
 
-    ::chmod(list.c_str(), 0);
-    EXPECT_FALSE(ImportQuestions(list, bank).ok);
-    ::chmod(list.c_str(), 0644);
-    ::chmod(bank.c_str(), 0444);
-    EXPECT_FALSE(ImportQuestions(list, bank).ok);
-    EXPECT_FALSE(AppendRecord(bank, "问", "答", "w"));
-    ::chmod(bank.c_str(), 0);
-    QuestionBank loaded;
-    std::string status;
-    EXPECT_FALSE(LoadData(bank, loaded, status));
-    EXPECT_EQ(status, kLoadFailedText);
-    ::chmod(bank.c_str(), 0644);
-    ::chmod(folder.Path("").c_str(), 0555);
-    EXPECT_FALSE(SaveSettings(Settings(), ini));
-    ::chmod(folder.Path("").c_str(), 0755);
-    EXPECT_EQ(Snapshot(folder), before);
+            ::chmod(list.c_str(), 0);
+            EXPECT_FALSE(ImportQuestions(list, bank).ok);
+            ::chmod(list.c_str(), 0644);
+            ::chmod(bank.c_str(), 0444);
+            EXPECT_FALSE(ImportQuestions(list, bank).ok);
+            EXPECT_FALSE(AppendRecord(bank, "问", "答", "w"));
+            ::chmod(bank.c_str(), 0);
+            QuestionBank loaded;
+            std::string status;
+            EXPECT_FALSE(LoadData(bank, loaded, status));
+            EXPECT_EQ(status, kLoadFailedText);
+            ::chmod(bank.c_str(), 0644);
+            ::chmod(folder.Path("").c_str(), 0555);
+            EXPECT_FALSE(SaveSettings(Settings(), ini));
+            ::chmod(folder.Path("").c_str(), 0755);
+            EXPECT_EQ(Snapshot(folder), before);
+        },
+        [] { return ::testing::Test::HasFailure(); });
+    if (run == testing::UnprivilegedRun::NoUser) {
+        GTEST_SKIP() << "root ignores permission bits: name an unprivileged user in VORN_TEST_USER";
+    }
+    EXPECT_EQ(run, testing::UnprivilegedRun::Passed);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -328,27 +333,16 @@ std::size_t AddressSpaceInUse() {
 }
 
 // Runs step in a child process whose address space may grow by extraBytes only, as a machine
-// short of memory would let it; gives the child's exit status (4: an exception escaped), or 100 +
-// the signal that ended it.
+// short of memory would let it; gives what RunInChildProcess gives.
 int WithLittleMemory(std::size_t extraBytes, const std::function<int()>& step) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        rlimit limit{};
-        ::getrlimit(RLIMIT_AS, &limit);
-        limit.rlim_cur = AddressSpaceInUse() + extraBytes;
-        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
-        // Nothing thrown may reach the test runner of the child, which would go on with the
-        // remaining tests.
-        try {
-            ::_exit(step());
-        } catch (...) {
-            ::_exit(4);
-        }
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+    return testing::RunInChildProcess(
+        [extraBytes] {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = AddressSpaceInUse() + extraBytes;
+            return ::setrlimit(RLIMIT_AS, &limit) == 0;
+        },
+        step);
 }
 
 // 0 when the bank is empty and the status says memory ran out; 1 when it loaded; 2 otherwise.
