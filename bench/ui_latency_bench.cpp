@@ -40,6 +40,8 @@ constexpr std::size_t kSourceRecord = 4321;
 // The keyboard is never polled: the monitoring box stays unticked.
 class IdleKeyState : public KeyState {
 public:
+    void Listen() override {}
+    void StopListening() override {}
     void Refresh() override {}
     bool Typed(int) override { return false; }
     std::string Unavailable() const override { return {}; }

@@ -132,6 +132,32 @@ off_t FinishedSize(const std::string& path, const struct stat& info) {
     return unfinished ? static_cast<off_t>(note.before) : info.st_size;
 }
 
+// Where a rewrite of path must land: a symbolic link is followed to the file it names (which
+// need not exist yet), so the link stays a link. Links are followed as the system does, with a
+// relative target read against the link's own folder.
+std::string FinalTarget(std::string path) {
+    constexpr int kMostLinks = 40;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) +
+                                 1);
+        const ssize_t got = ::readlink(path.c_str(), target.data(), target.size());
+        if (got <= 0 || static_cast<std::size_t>(got) >= target.size()) return path;
+        const std::string named(target.data(), static_cast<std::size_t>(got));
+        path = named.front() == '/' ? named : FolderOf(path) + '/' + named;
+    }
+    // A loop of links: rename would replace the first link, so refuse instead.
+    return {};
+}
+
+// The permission bits the new content keeps: the old file's, or those of a new file.
+mode_t ModeToKeep(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+    return 0644;
+}
+
 }  // namespace
 
 std::string AppendNotePath(const std::string& path) { return path + ".append"; }
@@ -205,15 +231,18 @@ bool AppendRecordsToFile(const std::string& path, std::string_view bytes) {
     return file.Close();
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+bool ReplaceFileAtomically(const std::string& linkOrPath, std::string_view bytes) {
+    const std::string path = FinalTarget(linkOrPath);
+    if (path.empty()) return false;
     std::string temporary = path + ".XXXXXX";
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
     FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
     if (!file.valid()) return false;
     temporary.assign(name.data());
-    const bool written = WriteAll(file.get(), bytes) && ::fchmod(file.get(), 0644) == 0 &&
-                         ::fsync(file.get()) == 0 && file.Close();
+    const bool written = WriteAll(file.get(), bytes) &&
+                         ::fchmod(file.get(), ModeToKeep(path)) == 0 && ::fsync(file.get()) == 0 &&
+                         file.Close();
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;

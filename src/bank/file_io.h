@@ -29,7 +29,8 @@ std::string AppendNotePath(const std::string& path);
 bool ReadAppendedFile(const std::string& path, HugeArray<char>& bytes);
 
 // Replaces a file through a temporary file in the same folder renamed over it, so a crash
-// leaves either the old content or the new, never a truncated file.
+// leaves either the old content or the new, never a truncated file. A symbolic link stays a
+// link: the file it leads to is replaced. The file keeps its permission bits.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
 
 bool IsRegularFile(const std::string& path);

@@ -4,22 +4,34 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace vorn {
 
 inline constexpr char kImportSucceededText[] = "导入完成，新题库将在重新启动本程序后使用。";
-inline constexpr char kImportFailedText[] =
-    "导入文件出错，请检查文件是否存在，内部格式是否正确！";
+inline constexpr char kImportFailedText[] = "导入文件出错，请检查文件是否存在，内部格式是否正确！";
 
-enum class ImportSourceEncoding { Cp936, Utf8 };
+// How a list file is read. Detect picks one of the other two by the file's bytes.
+enum class ImportSourceEncoding { Cp936, Utf8, Detect };
 
 struct ImportOutcome {
     bool ok = false;
     std::size_t records = 0;
+    // The encoding the file was read in: code page 936 or UTF-8, never Detect.
+    ImportSourceEncoding read = ImportSourceEncoding::Cp936;
 };
 
-// Reads every record of importPath and appends them to bankPath. Nothing is appended when the
-// import file cannot be read whole (missing, unreadable, or a record cut short).
+// UTF-8 for a list that starts with a UTF-8 byte-order mark, or whose bytes are all well-formed
+// UTF-8 and not all ASCII (such text is almost never code page 936); code page 936 otherwise.
+ImportSourceEncoding DetectImportEncoding(std::string_view bytes);
+
+// The success message, with a second line saying which encoding the list was read in.
+std::string ImportSucceededMessage(ImportSourceEncoding read);
+
+// Reads every record of importPath and appends them to bankPath, in code page 936 whatever the
+// list was read in. A UTF-8 byte-order mark is no part of the first question. Nothing is
+// appended when the import file cannot be read whole (missing, unreadable, or a record cut
+// short).
 ImportOutcome ImportQuestions(const std::string& importPath, const std::string& bankPath,
                               ImportSourceEncoding encoding = ImportSourceEncoding::Cp936);
 

@@ -1,5 +1,6 @@
 #include "bank/question_bank.h"
 
+#include <new>
 #include <vector>
 
 #include "bank/file_io.h"
@@ -66,9 +67,7 @@ void FillBank(std::string_view bytes, QuestionBank& bank, std::vector<RecordLayo
     });
 }
 
-}  // namespace
-
-bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusText) {
+bool LoadWholeBank(const std::string& path, QuestionBank& bank, std::string& statusText) {
     bank = QuestionBank();
     HugeArray<char> bytes;
     if (!ReadAppendedFile(path, bytes)) {
@@ -78,6 +77,19 @@ bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusTe
     FillBank({bytes.data(), bytes.size()}, bank, nullptr);
     statusText = LoadedText(bank.QuestionCount());
     return true;
+}
+
+}  // namespace
+
+bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusText) {
+    // A bank too big for the memory there is ends the loading, never the program.
+    try {
+        return LoadWholeBank(path, bank, statusText);
+    } catch (const std::bad_alloc&) {
+        bank = QuestionBank();
+        statusText = kOutOfMemoryText;
+        return false;
+    }
 }
 
 bool LoadBankFile(const std::string& path, LoadedBankFile& file) {

@@ -16,6 +16,8 @@ namespace vorn {
 inline constexpr char kBankFileName[] = "vorn.dat";
 inline constexpr char kLoadingText[] = "正在载入题库文件，请稍后……";
 inline constexpr char kLoadFailedText[] = "无法读取题库文件，请重新下载并安装本软件！";
+inline constexpr char kOutOfMemoryText[] =
+    "内存不足，无法载入题库文件。请关闭其他程序或换用较小的题库后重新启动本软件。";
 
 class QuestionBank {
 public:
@@ -48,7 +50,8 @@ private:
 std::string LoadedText(RowNumber count);
 
 // Fills bank from the bank file at path and sets statusText to the outcome. False (with an
-// empty bank) when the file cannot be opened. Unreadable records are kept as far as read.
+// empty bank) when the file cannot be opened, or memory runs out for a huge bank. Unreadable
+// records are kept as far as read.
 bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusText);
 
 // How one loaded record was written: for each of its three fields, whether it was read at all

@@ -19,10 +19,11 @@ int PrintUsage(std::ostream& err) {
            "  vorn-cli load [--bank PATH]          load the bank and print its status\n"
            "  vorn-cli dump [--bank PATH] [--json] print every loaded row: row, question, answer,\n"
            "                                       initials, tab-separated, or as JSON\n"
-           "  vorn-cli import FILE [--bank PATH] [--utf8]\n"
-           "                                       append a question list to the bank\n"
+           "  vorn-cli import FILE [--bank PATH] [--utf8 | --detect-encoding]\n"
+           "                                       append a question list (code page 936\n"
+           "                                       unless told) to the bank\n"
            "  vorn-cli search [--bank PATH] [--initials] [--multi] [--keyword-min N]\n"
-           "                  [--pinyin-min N] [--json] TEXT...\n"
+           "                  [--pinyin-min N] [--readings all|stored] [--json] TEXT...\n"
            "                                       type each TEXT into the query box in turn\n"
            "  vorn-cli lint [--bank PATH] [--json] report duplicates, conflicts, stale initials,\n"
            "                                       empty fields, cut records, lost characters and\n"
@@ -148,14 +149,26 @@ int RunDumpCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
 
 int RunImportCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     ParsedArguments parsed;
-    if (!ParseArguments(args, {"--bank"}, {"--utf8"}, parsed) || parsed.positional.size() != 1) {
+    if (!ParseArguments(args, {"--bank"}, {"--utf8", "--detect-encoding"}, parsed) ||
+        parsed.positional.size() != 1) {
         return PrintUsage(err);
     }
-    const auto encoding = parsed.flags.count("--utf8") != 0 ? ImportSourceEncoding::Utf8
-                                                            : ImportSourceEncoding::Cp936;
+    const bool utf8 = parsed.flags.count("--utf8") != 0;
+    const bool detect = parsed.flags.count("--detect-encoding") != 0;
+    if (utf8 && detect) return PrintUsage(err);
+    const auto encoding = detect ? ImportSourceEncoding::Detect
+                          : utf8 ? ImportSourceEncoding::Utf8
+                                 : ImportSourceEncoding::Cp936;
     const ImportOutcome outcome =
         ImportQuestions(parsed.positional[0], BankPathOption(parsed), encoding);
-    out << (outcome.ok ? kImportSucceededText : kImportFailedText) << '\n';
+    if (!outcome.ok) {
+        out << kImportFailedText << '\n';
+    } else if (detect) {
+        // Scripts that asked for detection learn what was found, as the dialog tells the player.
+        out << ImportSucceededMessage(outcome.read) << '\n';
+    } else {
+        out << kImportSucceededText << '\n';
+    }
     return outcome.ok ? 0 : 1;
 }
 

@@ -178,10 +178,9 @@ std::string EncodeUtf16(UConverter* converter, const std::u16string& units) {
                           &status);
     std::string out(units.size() * 2 + 4, '\0');
     status = U_ZERO_ERROR;
-    const int32_t written =
-        ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()),
-                        reinterpret_cast<const UChar*>(units.data()),
-                        static_cast<int32_t>(units.size()), &status);
+    const int32_t written = ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()),
+                                            reinterpret_cast<const UChar*>(units.data()),
+                                            static_cast<int32_t>(units.size()), &status);
     ucnv_reset(converter);
     if (U_FAILURE(status)) return std::string(units.size(), '?');
     out.resize(written);
@@ -198,6 +197,22 @@ std::string EncodeCp936(std::string_view utf8) {
     thread_local ConverterPtr converter = OpenConverter();
     if (!converter) return std::string(utf8.size(), '?');
     return EncodeUtf16(converter.get(), ToUtf16(utf8));
+}
+
+bool IsWellFormedUtf8(std::string_view bytes) {
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto length = static_cast<int64_t>(bytes.size());
+    int64_t at = 0;
+    while (at < length) {
+        if (data[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(data, at, length, c);
+        if (c < 0) return false;
+    }
+    return true;
 }
 
 int Cp936CharCode(char32_t codePoint) {

@@ -11,6 +11,13 @@ class KeyState {
 public:
     virtual ~KeyState() = default;
 
+    // Starts collecting key events from anywhere on the desktop. Until then, and after
+    // StopListening, none is collected, so nothing piles up while nobody asked.
+    virtual void Listen() = 0;
+
+    // Stops collecting and forgets the key events not yet taken in.
+    virtual void StopListening() = 0;
+
     // Takes in the key events that arrived since the previous call; called once per tick.
     virtual void Refresh() = 0;
 

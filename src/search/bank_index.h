@@ -2,6 +2,9 @@
 // bank loads, and the questions' readings. Answers are never searched, so they are not folded.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "bank/question_bank.h"
 #include "search/folded_column.h"
 #include "search/readings_column.h"
@@ -26,5 +29,9 @@ private:
     FoldedColumn initials_;
     ReadingsColumn readings_;
 };
+
+// The index of the bank as it is loaded. When memory runs out while folding a huge bank, the
+// bank is emptied and statusText says so, and the index is that of the empty bank.
+std::unique_ptr<BankIndex> BuildBankIndex(QuestionBank& bank, std::string& statusText);
 
 }  // namespace vorn

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace vorn;
     using namespace vorn::fuzz;
     FuzzedDataProvider input(data, size);
-    const bool utf8 = input.ConsumeBool();
+    const ImportSourceEncoding asked = input.PickValueInArray(
+        {ImportSourceEncoding::Cp936, ImportSourceEncoding::Utf8, ImportSourceEncoding::Detect});
     const bool bankExists = input.ConsumeBool();
     const std::string oldBank = bankExists ? input.ConsumeRandomLengthString(256) : std::string();
     const std::string list = input.ConsumeRemainingBytesAsString();
@@ -67,10 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::remove(bankPath.c_str());
     }
     const std::string listPath = Scratch().Write("list.txt", list);
-    const ImportOutcome outcome = ImportQuestions(
-        listPath, bankPath, utf8 ? ImportSourceEncoding::Utf8 : ImportSourceEncoding::Cp936);
+    const ImportOutcome outcome = ImportQuestions(listPath, bankPath, asked);
 
-    const Expected expected = ExpectedAppend(utf8 ? EncodeCp936(list) : list);
+    const ImportSourceEncoding read =
+        asked == ImportSourceEncoding::Detect ? DetectImportEncoding(list) : asked;
+    Check(outcome.read == read, "the import says which encoding it read");
+    const bool marked = read == ImportSourceEncoding::Utf8 && list.rfind("\xEF\xBB\xBF", 0) == 0;
+    const std::string text = marked ? list.substr(3) : list;
+    const Expected expected =
+        ExpectedAppend(read == ImportSourceEncoding::Utf8 ? EncodeCp936(text) : text);
     const std::string bank = Scratch().Read("vorn.dat");
     Check(Scratch().Read("list.txt") == list, "the import leaves the list as it was");
     Check(outcome.ok == expected.whole, "the import succeeds exactly for whole records", list);

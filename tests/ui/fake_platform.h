@@ -24,6 +24,11 @@ public:
     std::size_t Pending() const { return typed_.size(); }
     void Forget() { typed_.clear(); }
 
+    // Whether keys typed elsewhere are being collected now.
+    bool Listening() const { return listening_; }
+
+    void Listen() override { listening_ = true; }
+    void StopListening() override { listening_ = false; }
     void Refresh() override {}
     bool Typed(int virtualKey) override { return typed_.erase(virtualKey) > 0; }
     std::string Unavailable() const override { return unavailable_; }
@@ -31,14 +36,20 @@ public:
 private:
     std::string unavailable_;
     std::set<int> typed_;
+    bool listening_ = false;
 };
 
 class FakeKeySynth : public KeySynth {
 public:
+    explicit FakeKeySynth(std::string unavailable = "") : unavailable_(std::move(unavailable)) {}
+
     void KeyDown(int) override {}
     void KeyUp(int) override {}
     void Sleep(int) override {}
-    std::string Unavailable() const override { return {}; }
+    std::string Unavailable() const override { return unavailable_; }
+
+private:
+    std::string unavailable_;
 };
 
 struct RecordedMessage {

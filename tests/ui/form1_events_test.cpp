@@ -307,10 +307,31 @@ private slots:
         QVERIFY(harness.ListTexts("List1").isEmpty());
     }
 
+    // Keys that cannot be seen and F11 that cannot be sent are told alike: once, when the
+    // monitoring first starts.
+    void monitoringUnavailableIsToldOnce_data() {
+        QTest::addColumn<QString>("keysReason");
+        QTest::addColumn<QString>("synthReason");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("keys not seen") << "no keys can be seen here"
+                                       << ""
+                                       << "no keys can be seen here";
+        QTest::newRow("F11 not sent") << ""
+                                      << "no F11 can be sent here"
+                                      << "no F11 can be sent here";
+        QTest::newRow("both") << "no keys can be seen here"
+                              << "no F11 can be sent here"
+                              << "no keys can be seen here\nno F11 can be sent here";
+    }
+
     void monitoringUnavailableIsToldOnce() {
-        Form1Harness harness(&kBank, nullptr, "no keys can be seen here");
+        QFETCH(QString, keysReason);
+        QFETCH(QString, synthReason);
+        QFETCH(QString, told);
+        Form1Harness harness(&kBank, nullptr, keysReason.toStdString(), synthReason.toStdString());
         harness.form().Startup();
         harness.Find<QRadioButton>("Option2")->click();
+        QVERIFY(harness.messages().empty());
         auto* check2 = harness.Find<QCheckBox>("Check2");
         check2->setChecked(true);
         check2->setChecked(false);
@@ -318,7 +339,37 @@ private slots:
         QCOMPARE(harness.messages().size(), std::size_t{1});
         QCOMPARE(harness.messages()[0].icon, MessageIcon::Information);
         QCOMPARE(harness.messages()[0].title, QStringLiteral("提示"));
-        QCOMPARE(harness.messages()[0].text, QStringLiteral("no keys can be seen here"));
+        QCOMPARE(harness.messages()[0].text, told);
+    }
+
+    // Keys typed anywhere are collected only while Check2 is ticked, whichever way it ends.
+    void monitorListensOnlyWhileCheck2IsTicked_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("unticked") << "untick";
+        QTest::newRow("click into the query box") << "click";
+        QTest::newRow("keyword mode") << "Option1";
+    }
+
+    void monitorListensOnlyWhileCheck2IsTicked() {
+        QFETCH(QString, ending);
+        Form1Harness harness(&kBank);
+        harness.form().Startup();
+        QVERIFY(!harness.keys().Listening());
+        harness.Find<QRadioButton>("Option2")->click();
+        QVERIFY(!harness.keys().Listening());
+        auto* check2 = harness.Find<QCheckBox>("Check2");
+        check2->setChecked(true);
+        QVERIFY(harness.keys().Listening());
+
+        if (ending == "untick") {
+            check2->setChecked(false);
+        } else if (ending == "click") {
+            QTest::mouseClick(harness.Find<QLineEdit>("Text1"), Qt::LeftButton);
+        } else {
+            harness.Find<QRadioButton>(qPrintable(ending))->click();
+        }
+        QVERIFY(!check2->isChecked());
+        QVERIFY(!harness.keys().Listening());
     }
 
     void monitoringAvailableTellsNothing() {

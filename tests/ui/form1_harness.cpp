@@ -10,7 +10,7 @@
 namespace vorn::testing {
 
 Form1Harness::Form1Harness(const std::vector<BankRow>* bank, const Settings* settings,
-                           std::string keysUnavailable)
+                           std::string keysUnavailable, std::string synthUnavailable)
     : previousFolder_(QDir::currentPath()) {
     QDir::setCurrent(folder_.path());
     if (bank != nullptr) {
@@ -25,7 +25,8 @@ Form1Harness::Form1Harness(const std::vector<BankRow>* bank, const Settings* set
     if (settings != nullptr) SaveSettings(*settings);
     auto keys = std::make_unique<FakeKeyState>(std::move(keysUnavailable));
     keys_ = keys.get();
-    form_ = std::make_unique<Form1>(std::move(keys), std::make_unique<FakeKeySynth>(),
+    form_ = std::make_unique<Form1>(std::move(keys),
+                                    std::make_unique<FakeKeySynth>(std::move(synthUnavailable)),
                                     std::make_unique<RecordingMessageSink>(messages_));
     auto launcher = std::make_unique<RecordingLauncher>();
     launcher_ = launcher.get();

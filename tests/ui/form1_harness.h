@@ -28,7 +28,8 @@ class Form1Harness {
 public:
     // Writes the bank (when given) and the settings (when given) before the window exists.
     explicit Form1Harness(const std::vector<BankRow>* bank = nullptr,
-                          const Settings* settings = nullptr, std::string keysUnavailable = "");
+                          const Settings* settings = nullptr, std::string keysUnavailable = "",
+                          std::string synthUnavailable = "");
     ~Form1Harness();
     Form1Harness(const Form1Harness&) = delete;
     Form1Harness& operator=(const Form1Harness&) = delete;

@@ -12,6 +12,7 @@
 #include "bank/question_bank.h"
 #include "dialog_output.h"
 #include "dialog_testing.h"
+#include "unprivileged_run.h"
 
 namespace vorn::testing {
 namespace {
@@ -158,44 +159,20 @@ private slots:
         QTest::newRow("a read-only file") << "read-only";
     }
 
+    // A read-only file stops every user but root: as root it is tried as an unprivileged user.
     void bankThatCannotBeWrittenIsReported() {
         QFETCH(QString, kind);
-        Form1Harness harness;
-        if (kind == "folder") {
-            QVERIFY(QDir().mkdir(kBank));
-            QVERIFY(QDir().mkdir(kBank + "/inside"));
-        } else if (kind == "dangling") {
-            QVERIFY(QFile::link("missing/" + kBank, kBank));
-        } else if (kind == "full") {
-            if (!QFileInfo::exists("/dev/full")) QSKIP("this system has no /dev/full");
-            QVERIFY(QFile::link("/dev/full", kBank));
-        } else {
-            QFile bank(kBank);
-            QVERIFY(bank.open(QIODevice::WriteOnly));
-            bank.write(Cp936("\"旧题\",\"旧答案\",\"jt\"\r\n"));
-            bank.close();
-            QVERIFY(bank.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (kind != "read-only") {
+            BankThatCannotBeWrittenIsReported(kind);
+            return;
         }
-        const QString before = Snapshot(kBank);
-        if (AppendRecord(kBankFileName, "探", "测", "t")) {
-            // Root writes to read-only files; the other cases hold for root too.
-            QCOMPARE(kind, QStringLiteral("read-only"));
-            QSKIP("read-only files do not stop this user");
+        const UnprivilegedRun run =
+            RunWherePermissionsApply([&kind] { BankThatCannotBeWrittenIsReported(kind); },
+                                     [] { return QTest::currentTestFailed(); });
+        if (run == UnprivilegedRun::NoUser) {
+            QSKIP("root ignores permission bits: name an unprivileged user in VORN_TEST_USER");
         }
-        QCOMPARE(Snapshot(kBank), before);
-
-        AddDialog add(harness);
-        add.Add(QStringLiteral("稀土矿在我国的："), QStringLiteral("稀土"));
-        QCOMPARE(harness.messages().size(), std::size_t{1});
-        const RecordedMessage& told = harness.messages().front();
-        QCOMPARE(told.icon, MessageIcon::Exclamation);
-        QCOMPARE(told.title, QStringLiteral("错误"));
-        QVERIFY2(told.text.contains(QStringLiteral("没有添加")), qPrintable(told.text));
-        QVERIFY2(told.text.contains(kBank), qPrintable(told.text));
-        QVERIFY(add.dialog->isVisible());
-        QCOMPARE(add.Box("Text1")->text(), QStringLiteral("稀土矿在我国的："));
-        QCOMPARE(add.Box("Text2")->text(), QStringLiteral("稀土"));
-        QCOMPARE(Snapshot(kBank), before);
+        QVERIFY(run == UnprivilegedRun::Passed);
     }
 
     void closingTellsAboutTheNextStart_data() {
@@ -241,6 +218,42 @@ private slots:
         QVERIFY(import.isNull());
         QVERIFY(!harness.form().isVisible());
         QCOMPARE(Describe(harness.messages()), QStringList{kAdded});
+    }
+
+private:
+    static void BankThatCannotBeWrittenIsReported(const QString& kind) {
+        Form1Harness harness;
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(kBank));
+            QVERIFY(QDir().mkdir(kBank + "/inside"));
+        } else if (kind == "dangling") {
+            QVERIFY(QFile::link("missing/" + kBank, kBank));
+        } else if (kind == "full") {
+            if (!QFileInfo::exists("/dev/full")) QSKIP("this system has no /dev/full");
+            QVERIFY(QFile::link("/dev/full", kBank));
+        } else {
+            QFile bank(kBank);
+            QVERIFY(bank.open(QIODevice::WriteOnly));
+            bank.write(Cp936("\"旧题\",\"旧答案\",\"jt\"\r\n"));
+            bank.close();
+            QVERIFY(bank.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        const QString before = Snapshot(kBank);
+        QVERIFY2(!AppendRecord(kBankFileName, "探", "测", "t"), "the bank could be written");
+        QCOMPARE(Snapshot(kBank), before);
+
+        AddDialog add(harness);
+        add.Add(QStringLiteral("稀土矿在我国的："), QStringLiteral("稀土"));
+        QCOMPARE(harness.messages().size(), std::size_t{1});
+        const RecordedMessage& told = harness.messages().front();
+        QCOMPARE(told.icon, MessageIcon::Exclamation);
+        QCOMPARE(told.title, QStringLiteral("错误"));
+        QVERIFY2(told.text.contains(QStringLiteral("没有添加")), qPrintable(told.text));
+        QVERIFY2(told.text.contains(kBank), qPrintable(told.text));
+        QVERIFY(add.dialog->isVisible());
+        QCOMPARE(add.Box("Text1")->text(), QStringLiteral("稀土矿在我国的："));
+        QCOMPARE(add.Box("Text2")->text(), QStringLiteral("稀土"));
+        QCOMPARE(Snapshot(kBank), before);
     }
 };
 

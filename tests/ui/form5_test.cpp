@@ -24,8 +24,12 @@
 namespace vorn::testing {
 namespace {
 
-const QString kSucceeded =
-    Describe(MessageIcon::Question, "导入成功", QString::fromUtf8(kImportSucceededText));
+const QString kSucceeded = Describe(
+    MessageIcon::Question, "导入成功",
+    QString::fromUtf8(kImportSucceededText) + "\n（导入文件按 GBK（代码页 936）编码读取。）");
+const QString kSucceededUtf8 =
+    Describe(MessageIcon::Question, "导入成功",
+             QString::fromUtf8(kImportSucceededText) + "\n（导入文件按 UTF-8 编码读取。）");
 const QString kFailed =
     Describe(MessageIcon::Exclamation, "导入失败", QString::fromUtf8(kImportFailedText));
 
@@ -156,6 +160,36 @@ private slots:
         QCOMPARE(FileBytes(QString::fromLatin1(kBankFileName)), currentBank);
         QVERIFY(import.dialog->isVisible());
         QCOMPARE(import.Find<QLineEdit>("Text1")->text(), path);
+    }
+
+    // Most lists on Linux are UTF-8: read as code page 936 they would garble the bank for good.
+    void listsAreReadInTheirOwnEncoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("appended");
+        QTest::newRow("UTF-8") << kThreeRecords.toUtf8() << kSucceededUtf8
+                               << Cp936(kThreeBankRecords);
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF") + kThreeRecords.toUtf8() << kSucceededUtf8
+            << Cp936(kThreeBankRecords);
+        QTest::newRow("code page 936")
+            << Cp936(kThreeRecords) << kSucceeded << Cp936(kThreeBankRecords);
+        QTest::newRow("ASCII only") << QByteArray("\"Q1\",\"A1\"\r\n") << kSucceeded
+                                    << QByteArray("\"Q1\",\"A1\",\"Q1\"\r\n");
+    }
+
+    void listsAreReadInTheirOwnEncoding() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, appended);
+        Form1Harness harness;
+        ImportDialog import(harness);
+        QTemporaryDir sources;
+        const QString file = sources.filePath(QStringLiteral("list.txt"));
+        WriteFile(file, bytes);
+        import.Import(file);
+        QCOMPARE(Describe(harness.messages()), QStringList{message});
+        QCOMPARE(FileBytes(import.ProgramBank()), appended);
     }
 
     void emptyPathIsRefused() {

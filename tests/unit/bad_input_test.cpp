@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,6 +25,7 @@
 #include "search/bank_index.h"
 #include "search/search_dispatch.h"
 #include "temp_folder.h"
+#include "unprivileged_run.h"
 
 namespace vorn {
 namespace {
@@ -278,31 +281,117 @@ TEST(BadInput, AFullDiskIsReportedAndChangesNothing) {
 }
 
 TEST(BadInput, FilesWithoutPermissionAreReportedAndLeftAlone) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root ignores permission bits; /proc files stand in for them above";
-    }
-    TempFolder folder;
-    const std::string bank = folder.Write(kBankFileName, kOldBank);
-    const std::string list = folder.Write("list.txt", "\"q\",\"a\"\r\n");
-    const std::string ini = folder.Write(kSettingsFileName, "2,4,16,8,1,1\r\n");
-    const auto before = Snapshot(folder);
+    const auto run = testing::RunWherePermissionsApply(
+        [] {
+            TempFolder folder;
+            const std::string bank = folder.Write(kBankFileName, kOldBank);
+            const std::string list = folder.Write("list.txt", "\"q\",\"a\"\r\n");
+            const std::string ini = folder.Write(kSettingsFileName, "2,4,16,8,1,1\r\n");
+            const auto before = Snapshot(folder);
 
-    ::chmod(list.c_str(), 0);
-    EXPECT_FALSE(ImportQuestions(list, bank).ok);
-    ::chmod(list.c_str(), 0644);
-    ::chmod(bank.c_str(), 0444);
-    EXPECT_FALSE(ImportQuestions(list, bank).ok);
-    EXPECT_FALSE(AppendRecord(bank, "问", "答", "w"));
-    ::chmod(bank.c_str(), 0);
+            ::chmod(list.c_str(), 0);
+            EXPECT_FALSE(ImportQuestions(list, bank).ok);
+            ::chmod(list.c_str(), 0644);
+            ::chmod(bank.c_str(), 0444);
+            EXPECT_FALSE(ImportQuestions(list, bank).ok);
+            EXPECT_FALSE(AppendRecord(bank, "问", "答", "w"));
+            ::chmod(bank.c_str(), 0);
+            QuestionBank loaded;
+            std::string status;
+            EXPECT_FALSE(LoadData(bank, loaded, status));
+            EXPECT_EQ(status, kLoadFailedText);
+            ::chmod(bank.c_str(), 0644);
+            ::chmod(folder.Path("").c_str(), 0555);
+            EXPECT_FALSE(SaveSettings(Settings(), ini));
+            ::chmod(folder.Path("").c_str(), 0755);
+            EXPECT_EQ(Snapshot(folder), before);
+        },
+        [] { return ::testing::Test::HasFailure(); });
+    if (run == testing::UnprivilegedRun::NoUser) {
+        GTEST_SKIP() << "root ignores permission bits: name an unprivileged user in VORN_TEST_USER";
+    }
+    EXPECT_EQ(run, testing::UnprivilegedRun::Passed);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+std::size_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Runs step in a child process whose address space may grow by extraBytes only, as a machine
+// short of memory would let it; gives what RunInChildProcess gives.
+int WithLittleMemory(std::size_t extraBytes, const std::function<int()>& step) {
+    return testing::RunInChildProcess(
+        [extraBytes] {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = AddressSpaceInUse() + extraBytes;
+            return ::setrlimit(RLIMIT_AS, &limit) == 0;
+        },
+        step);
+}
+
+// 0 when the bank is empty and the status says memory ran out; 1 when it loaded; 2 otherwise.
+int OutOfMemoryOutcome(const QuestionBank& bank, const std::string& status) {
+    if (status != kOutOfMemoryText) return status.rfind("题库文件载入完成", 0) == 0 ? 1 : 2;
+    return bank.QuestionCount() == 0 ? 0 : 2;
+}
+
+// Running out of memory on a huge bank ends the loading with a status text, never the program.
+TEST(BadInput, RunningOutOfMemoryWhileLoadingIsAStatusText) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer's own allocator ends the program";
+    TempFolder folder;
+    const std::string bank = folder.Write(kBankFileName, ManyRecords(1000000, 3));
+    const std::size_t fileBytes = fs::file_size(bank);
     QuestionBank loaded;
     std::string status;
-    EXPECT_FALSE(LoadData(bank, loaded, status));
-    EXPECT_EQ(status, kLoadFailedText);
-    ::chmod(bank.c_str(), 0644);
-    ::chmod(folder.Path("").c_str(), 0555);
-    EXPECT_FALSE(SaveSettings(Settings(), ini));
-    ::chmod(folder.Path("").c_str(), 0755);
-    EXPECT_EQ(Snapshot(folder), before);
+    ASSERT_TRUE(LoadData(bank, loaded, status)) << "enough memory here";
+    ASSERT_EQ(loaded.QuestionCount(), 1000000u);
+
+    struct LimitCase {
+        const char* name;
+        std::size_t extraBytes;
+    };
+    const LimitCase loading[] = {
+        {"no room for the file", 1 << 20},
+        {"room for the file, not for the columns", fileBytes + fileBytes / 2},
+    };
+    for (const LimitCase& c : loading) {
+        EXPECT_EQ(WithLittleMemory(c.extraBytes,
+                                   [&bank] {
+                                       QuestionBank little;
+                                       std::string littleStatus;
+                                       if (LoadData(bank, little, littleStatus)) return 1;
+                                       return OutOfMemoryOutcome(little, littleStatus);
+                                   }),
+                  0)
+            << c.name;
+    }
+    // Loaded, with no room left to fold the columns for the searches.
+    EXPECT_EQ(WithLittleMemory(1 << 20,
+                               [&loaded, &status] {
+                                   const auto index = BuildBankIndex(loaded, status);
+                                   return OutOfMemoryOutcome(loaded, status);
+                               }),
+              0);
+    // With memory enough, the index is built and the bank and its status stay.
+    const auto index = BuildBankIndex(loaded, status);
+    EXPECT_EQ(OutOfMemoryOutcome(loaded, status), 1);
+    EXPECT_EQ(loaded.QuestionCount(), 1000000u);
 }
 
 TEST(BadInput, SettingsFilesFallBackToDefaultsFieldByField) {

@@ -136,6 +136,50 @@ TEST(Cli, SearchFollowsTheReadingsSettingUnlessTold) {
     }
 }
 
+// Code page 936 stays the default for scripts; detection is asked for with a flag of its own.
+TEST(Cli, ImportDetectsTheEncodingOnlyWhenAsked) {
+    const std::string utf8 = "\"中国的首都\",\"北京\"\r\n";
+    const std::string succeeded = "导入完成，新题库将在重新启动本程序后使用。\n";
+    struct Case {
+        const char* name;
+        std::string list;
+        std::vector<std::string> flags;
+        std::string out;
+        bool readRight;  // false: UTF-8 read as code page 936, garbled
+    };
+    const Case cases[] = {
+        {"UTF-8 detected",
+         utf8,
+         {"--detect-encoding"},
+         "导入完成，新题库将在重新启动本程序后使用。\n（导入文件按 UTF-8 编码读取。）\n",
+         true},
+        {"code page 936 detected",
+         EncodeCp936(utf8),
+         {"--detect-encoding"},
+         "导入完成，新题库将在重新启动本程序后使用。\n（导入文件按 GBK（代码页 936）编码读取。）\n",
+         true},
+        {"UTF-8 told", utf8, {"--utf8"}, succeeded, true},
+        {"code page 936 by default", EncodeCp936(utf8), {}, succeeded, true},
+        {"UTF-8 not detected by default", utf8, {}, succeeded, false},
+    };
+    const std::string bankRecord = EncodeCp936("\"中国的首都\",\"北京\",\"zgdsd\"\r\n");
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("list.txt", c.list);
+        std::vector<std::string> args = {"import", "list.txt"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const CliRun run = RunCli(folder, args);
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.out, c.out) << c.name;
+        EXPECT_EQ(folder.Read("vorn.dat") == bankRecord, c.readRight) << c.name;
+    }
+    TempFolder folder;
+    folder.Write("list.txt", utf8);
+    const CliRun both = RunCli(folder, {"import", "list.txt", "--utf8", "--detect-encoding"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(folder.Read("vorn.dat"), "");
+}
+
 TEST(Cli, WrongUsageExitsWithTwo) {
     TempFolder folder;
     const std::vector<std::vector<std::string>> cases = {
@@ -152,6 +196,12 @@ TEST(Cli, WrongUsageExitsWithTwo) {
         {"merge", "--output", "out.dat"},
         {"stats", "--fix-initials"},
         {"help", "lint", "merge"},
+}
+
+        {"dump"},
+        {"import"},
+        {"import", "a.txt", "b.txt"},
+        {"load", "--unknown"},
     };
     for (const auto& args : cases) {
         const CliRun run = RunCli(folder, args);

@@ -191,6 +191,19 @@ struct FaultCase {
     int maxDelayMs;
 };
 
+// A kill test proves something only when kills land in the middle of writes; kills go on past
+// the planned number, up to a limit, until this many have.
+constexpr int kMidWriteKillsWanted = 3;
+constexpr int kMostKillsPerPlanned = 10;
+
+// How many kills so far stopped a write part way: an append that left its note, or a settings
+// save that left its temporary file.
+int MidWriteKills(const FaultedFolder& folder, const FaultCase& c) {
+    int settingsTemporaries = 0;
+    folder.StrayFiles(settingsTemporaries);
+    return std::string(c.mode) == "settings" ? settingsTemporaries : folder.interrupted();
+}
+
 TEST(FaultKill, KilledWritesLeaveWholeFiles) {
     const FaultCase cases[] = {{"import", 80, 60}, {"append", 40, 20}, {"settings", 40, 20}};
     std::mt19937 random(20240612);
@@ -198,7 +211,11 @@ TEST(FaultKill, KilledWritesLeaveWholeFiles) {
         SCOPED_TRACE(c.mode);
         FaultedFolder folder;
         std::uniform_int_distribution<int> delay(0, c.maxDelayMs * 1000);
-        for (int kill = 0; kill < c.kills; ++kill) {
+        int kills = 0;
+        for (; kills < c.kills || (MidWriteKills(folder, c) < kMidWriteKillsWanted &&
+                                   kills < c.kills * kMostKillsPerPlanned);
+             ++kills) {
+            const int kill = kills;
             SCOPED_TRACE("kill " + std::to_string(kill));
             ASSERT_NO_FATAL_FAILURE(
                 folder.RunAndKill(c.mode, std::chrono::microseconds(delay(random))));
@@ -214,9 +231,11 @@ TEST(FaultKill, KilledWritesLeaveWholeFiles) {
 
         int settingsTemporaries = 0;
         EXPECT_EQ(folder.StrayFiles(settingsTemporaries), std::vector<std::string>{});
+        EXPECT_GE(MidWriteKills(folder, c), kMidWriteKillsWanted)
+            << "too few kills landed in the middle of a write to show anything";
         std::printf(
             "%s: %d kills, %d appends in progress when killed, %d temporary settings files left\n",
-            c.mode, c.kills, folder.interrupted(), settingsTemporaries);
+            c.mode, kills, folder.interrupted(), settingsTemporaries);
     }
 }
 

@@ -1,8 +1,9 @@
 #include "bank/import_questions.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+
+#include <utility>
 
 #include "platform/codepage.h"
 #include "temp_folder.h"
@@ -18,7 +19,7 @@ struct Case {
     const char* name;
     std::string importFile;  // UTF-8 here, written in code page 936
     bool ok;
-    std::string appended;    // UTF-8 of what the bank gains
+    std::string appended;  // UTF-8 of what the bank gains
 };
 
 TEST(ImportQuestions, AppendsEveryRecordWithItsInitials) {
@@ -65,6 +66,88 @@ TEST(ImportQuestions, ReadsUtf8SourcesWhenAsked) {
     const std::string source = folder.Write("list.txt", "\"中国的首都\",\"北京\"\n");
     ASSERT_TRUE(ImportQuestions(source, folder.Path("vorn.dat"), ImportSourceEncoding::Utf8).ok);
     EXPECT_EQ(folder.Read("vorn.dat"), EncodeCp936("\"中国的首都\",\"北京\",\"zgdsd\"\r\n"));
+}
+
+TEST(ImportQuestions, DetectsUtf8ByByteOrderMarkOrWellFormedNonAscii) {
+    struct DetectCase {
+        const char* name;
+        std::string bytes;
+        ImportSourceEncoding expected;
+    };
+    const DetectCase cases[] = {
+        {"UTF-8 Chinese", "\"中国的首都\",\"北京\"\r\n", ImportSourceEncoding::Utf8},
+        {"byte-order mark, ASCII after it", "\xEF\xBB\xBF\"q\",\"a\"\r\n",
+         ImportSourceEncoding::Utf8},
+        {"byte-order mark alone", "\xEF\xBB\xBF", ImportSourceEncoding::Utf8},
+        {"code page 936 Chinese", EncodeCp936("\"中国的首都\",\"北京\"\r\n"),
+         ImportSourceEncoding::Cp936},
+        {"ASCII only", "\"abc\",\"123\"\r\n", ImportSourceEncoding::Cp936},
+        {"empty", "", ImportSourceEncoding::Cp936},
+        {"UTF-8 with one stray byte", "\"中国\",\"\xB1\"\r\n", ImportSourceEncoding::Cp936},
+        {"overlong form of a slash", "\xC0\xAF", ImportSourceEncoding::Cp936},
+        {"encoded surrogate", "\xED\xA0\x80", ImportSourceEncoding::Cp936},
+        {"sequence cut off at the end", "\"中\xE5\x9B", ImportSourceEncoding::Cp936},
+    };
+    for (const DetectCase& c : cases) {
+        EXPECT_EQ(DetectImportEncoding(c.bytes), c.expected) << c.name;
+    }
+}
+
+// Whatever the list was read in, the bank gains the same code page 936 records; a list read as
+// code page 936 gains exactly what it gained before detection existed.
+TEST(ImportQuestions, DetectionReadsEachListInItsOwnEncoding) {
+    const std::string records = "\"中国的首都\",\"北京\"\r\n\"稀土矿在我国的：\",\"稀土\"\r\n";
+    const std::string expected = EncodeCp936(
+        "\"中国的首都\",\"北京\",\"zgdsd\"\r\n\"稀土矿在我国的：\",\"稀土\",\"xtkzwgd\"\r\n");
+    struct ListCase {
+        const char* name;
+        std::string bytes;
+        ImportSourceEncoding read;
+        std::string appended;
+    };
+    const ListCase cases[] = {
+        {"UTF-8", records, ImportSourceEncoding::Utf8, expected},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + records, ImportSourceEncoding::Utf8,
+         expected},
+        {"code page 936", EncodeCp936(records), ImportSourceEncoding::Cp936, expected},
+        {"ASCII only", "\"Q1\",\"A1\"\r\n", ImportSourceEncoding::Cp936,
+         "\"Q1\",\"A1\",\"Q1\"\r\n"},
+    };
+    for (const ListCase& c : cases) {
+        TempFolder folder;
+        const std::string source = folder.Write("list.txt", c.bytes);
+        const ImportOutcome outcome =
+            ImportQuestions(source, folder.Path("vorn.dat"), ImportSourceEncoding::Detect);
+        EXPECT_TRUE(outcome.ok) << c.name;
+        EXPECT_EQ(outcome.read, c.read) << c.name;
+        EXPECT_EQ(folder.Read("vorn.dat"), c.appended) << c.name;
+        if (c.read == ImportSourceEncoding::Cp936) {
+            TempFolder plain;
+            ASSERT_TRUE(ImportQuestions(source, plain.Path("vorn.dat")).ok) << c.name;
+            EXPECT_EQ(plain.Read("vorn.dat"), c.appended) << c.name << ": as before detection";
+        }
+    }
+}
+
+TEST(ImportQuestions, ByteOrderMarkIsNoPartOfTheFirstQuestionWhenUtf8IsAsked) {
+    TempFolder folder;
+    const std::string source = folder.Write("list.txt", "\xEF\xBB\xBF\"首都\",\"北京\"\r\n");
+    const ImportOutcome outcome =
+        ImportQuestions(source, folder.Path("vorn.dat"), ImportSourceEncoding::Utf8);
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.read, ImportSourceEncoding::Utf8);
+    EXPECT_EQ(folder.Read("vorn.dat"), EncodeCp936("\"首都\",\"北京\",\"sd\"\r\n"));
+}
+
+TEST(ImportQuestions, SuccessMessageSaysWhichEncodingWasRead) {
+    for (const auto& [read, named] : {std::pair{ImportSourceEncoding::Utf8, "UTF-8"},
+                                      std::pair{ImportSourceEncoding::Cp936, "GBK"}}) {
+        const std::string message = ImportSucceededMessage(read);
+        EXPECT_EQ(message.rfind(kImportSucceededText, 0), 0u) << message;
+        EXPECT_NE(message.find(named), std::string::npos) << message;
+    }
+    EXPECT_NE(ImportSucceededMessage(ImportSourceEncoding::Utf8),
+              ImportSucceededMessage(ImportSourceEncoding::Cp936));
 }
 
 TEST(ImportQuestions, FailuresChangeNothing) {

@@ -1,12 +1,12 @@
 #include "bank/question_bank.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include "bank/record_file.h"
 #include "platform/codepage.h"
 #include "temp_folder.h"
+#include "unprivileged_run.h"
 
 namespace vorn {
 namespace {
@@ -14,7 +14,8 @@ namespace {
 using testing::TempFolder;
 
 std::string BankLine(const char* q, const char* a, const char* i) {
-    return FormatRecord({FieldValue::MakeText(q), FieldValue::MakeText(a), FieldValue::MakeText(i)});
+    return FormatRecord(
+        {FieldValue::MakeText(q), FieldValue::MakeText(a), FieldValue::MakeText(i)});
 }
 
 struct Row {
@@ -44,14 +45,20 @@ TEST(LoadData, LoadsRowsAndReportsTheCount) {
         {"complete records",
          BankLine("稀土矿在我国的：", "稀土", "xtkzwgd") + BankLine("地图NPC", "a,b", "dtNPC"),
          {{"稀土矿在我国的：", "稀土", "xtkzwgd"}, {"地图NPC", "a,b", "dtNPC"}}},
-        {"last record cut short", BankLine("q", "a", "i") + "\"q2\",\"a2\"",
+        {"last record cut short",
+         BankLine("q", "a", "i") + "\"q2\",\"a2\"",
          {{"q", "a", "i"}, {"q2", "a2", ""}}},
         {"extra empty line", BankLine("q", "a", "i") + "\r\n", {{"q", "a", "i"}, {"", "", ""}}},
         {"bare number and empty field", "42,,\"x\"\r\n", {{"42", "", "x"}}},
-        {"lone line ends", "\"a\",\"b\",\"c\"\r\"d\",\"e\",\"f\"\n", {{"a", "b", "c"}, {"d", "e", "f"}}},
+        {"lone line ends",
+         "\"a\",\"b\",\"c\"\r\"d\",\"e\",\"f\"\n",
+         {{"a", "b", "c"}, {"d", "e", "f"}}},
         {"only line ends", "\r\n\r\n\n", {{"", "", ""}}},
-        {"unterminated quote", "\"q\",\"a\",\"unfinished\r\nmore", {{"q", "a", "unfinished\r\nmore"}}},
-        {"invalid bytes", "\"\x81\x7F\x81\",\"a\",\"i\"\r\n",
+        {"unterminated quote",
+         "\"q\",\"a\",\"unfinished\r\nmore",
+         {{"q", "a", "unfinished\r\nmore"}}},
+        {"invalid bytes",
+         "\"\x81\x7F\x81\",\"a\",\"i\"\r\n",
          {{"\xEF\xBF\xBD\x7F\xEF\xBF\xBD", "a", "i"}}},
     };
     for (const Case& c : cases) {
@@ -66,8 +73,9 @@ TEST(LoadData, LoadsRowsAndReportsTheCount) {
 }
 
 TEST(LoadData, StatusTextsAreExact) {
-    EXPECT_EQ(LoadedText(500),
-              "题库文件载入完成，可以开始答题。题目数量：500\n关键字长度3字符，拼音长度7字符(可调)。");
+    EXPECT_EQ(
+        LoadedText(500),
+        "题库文件载入完成，可以开始答题。题目数量：500\n关键字长度3字符，拼音长度7字符(可调)。");
     TempFolder folder;
     QuestionBank bank;
     bank.AppendRow("stale", "row", "");
@@ -141,12 +149,22 @@ TEST(AppendRecord, ReportsABankThatCannotBeWritten) {
     EXPECT_FALSE(AppendRecord(folder.Path("folder.dat"), "q", "a", "i"));
     EXPECT_FALSE(AppendRecord(folder.Path("no/such/folder/vorn.dat"), "q", "a", "i"));
     EXPECT_FALSE(AppendRecord("/dev/full", "q", "a", "i"));
-    if (::geteuid() != 0) {
-        const std::string path = folder.Write("vorn.dat", "\"q\",\"a\",\"i\"\r\n");
-        ::chmod(path.c_str(), 0444);
-        EXPECT_FALSE(AppendRecord(path, "x", "y", "z"));
-        EXPECT_EQ(folder.Read("vorn.dat"), "\"q\",\"a\",\"i\"\r\n");
+}
+
+TEST(AppendRecord, ReportsAReadOnlyBank) {
+    const auto run = testing::RunWherePermissionsApply(
+        [] {
+            TempFolder folder;
+            const std::string path = folder.Write("vorn.dat", "\"q\",\"a\",\"i\"\r\n");
+            ::chmod(path.c_str(), 0444);
+            EXPECT_FALSE(AppendRecord(path, "x", "y", "z"));
+            EXPECT_EQ(folder.Read("vorn.dat"), "\"q\",\"a\",\"i\"\r\n");
+        },
+        [] { return ::testing::Test::HasFailure(); });
+    if (run == testing::UnprivilegedRun::NoUser) {
+        GTEST_SKIP() << "root ignores permission bits: name an unprivileged user in VORN_TEST_USER";
     }
+    EXPECT_EQ(run, testing::UnprivilegedRun::Passed);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "platform/x11/virtual_keys.h"
 
+#include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace vorn::x11 {
 namespace {
@@ -95,9 +98,27 @@ const KeysymCase kKeysymCases[] = {
     {XK_braceright, false, 221},
     {XK_apostrophe, false, 222},
     {XK_quotedbl, false, 222},
-    {XK_Num_Lock, true, 0},
-    {XK_Super_L, false, 0},
+    {XK_Select, false, 41},
+    {XK_Execute, false, 43},
+    {XK_Help, true, 47},
+    {XK_Super_L, false, 91},
+    {XK_Super_R, false, 92},
+    {XK_Menu, false, 93},
+    {XF86XK_Sleep, false, 95},
+    {XK_F13, false, 124},
+    {XK_F16, true, 127},
+    {XK_F24, false, 135},
+    {XK_Num_Lock, true, 144},
+    {XK_Scroll_Lock, false, 145},
+    {XF86XK_Back, false, 166},
+    {XF86XK_HomePage, false, 172},
+    {XF86XK_AudioMute, false, 173},
+    {XF86XK_AudioPlay, false, 179},
+    {XF86XK_AudioPause, false, 179},
+    {XF86XK_Calculator, false, 183},
     {XK_eacute, false, 0},
+    {XK_Cyrillic_ef, false, 0},
+    {XK_Pause, false, 0},
     {0, false, 0},
 };
 
@@ -132,8 +153,23 @@ TEST(VirtualKeys, SynthesisedKeysGiveBackTheirNumber) {
         EXPECT_TRUE(back == key || GenericVirtualKey(back) == key)
             << key << " came back as " << back;
     }
-    // Letters, digits, keypad, F1-F12, modifiers, punctuation and the editing keys.
-    EXPECT_EQ(synthesisable, 26 + 10 + 16 + 12 + 9 + 11 + 18);
+    // Letters, digits, keypad, F1-F24, modifiers, punctuation, the editing keys, Select, Execute,
+    // Help, the Windows and menu keys, Sleep, the two locks, and the browser and media keys.
+    EXPECT_EQ(synthesisable, 26 + 10 + 16 + 24 + 9 + 11 + 18 + 3 + 3 + 1 + 2 + 18);
+}
+
+TEST(VirtualKeys, KeyPlacesGiveTheNumbersOfAUsKeyboard) {
+    const std::pair<const char*, int> cases[] = {
+        {"AC01", 'A'}, {"AD01", 'Q'}, {"AD10", 'P'}, {"AB01", 'Z'}, {"AB07", 'M'}, {"AC09", 'L'},
+        {"AE01", '1'}, {"AE09", '9'}, {"AE10", '0'}, {"AE11", 189}, {"AE12", 187}, {"AD11", 219},
+        {"AD12", 221}, {"AC10", 186}, {"AC11", 222}, {"AB08", 188}, {"AB09", 190}, {"AB10", 191},
+        {"TLDE", 192}, {"BKSL", 220}, {"LSGT", 226}, {"SPCE", 32},  {"FK01", 112}, {"FK12", 123},
+        {"FK13", 124}, {"FK24", 135}, {"FK25", 0},   {"FK00", 0},   {"AC12", 0},   {"AB11", 0},
+        {"AE13", 0},   {"AF01", 0},   {"RTRN", 0},   {"AC1", 0},    {"", 0},       {"AC0x", 0},
+    };
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(VirtualKeyFromKeyName(name), expected) << name;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "raw_key_listener.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <poll.h>
 
 #include <chrono>
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XInput2.h>
 
 namespace vorn::test {
 

@@ -1,9 +1,12 @@
 #include "platform/x11/virtual_keys.h"
 
+#include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vorn::x11 {
 namespace {
@@ -35,24 +38,52 @@ constexpr KeysymRun kKeysymRuns[] = {
     {XK_Up, XK_Up, 38},
     {XK_Right, XK_Right, 39},
     {XK_Down, XK_Down, 40},
+    {XK_Select, XK_Select, 41},
+    {XK_Execute, XK_Execute, 43},
     {XK_Print, XK_Print, 44},
     {XK_Insert, XK_Insert, 45},
     {XK_Delete, XK_Delete, 46},
+    {XK_Help, XK_Help, 47},
     {XK_0, XK_9, 48},
     {XK_a, XK_z, 65},
     {XK_A, XK_Z, 65},
+    {XK_Super_L, XK_Super_L, 91},
+    {XK_Super_R, XK_Super_R, 92},
+    {XK_Menu, XK_Menu, 93},
+    {XF86XK_Sleep, XF86XK_Sleep, 95},
     {XK_KP_Multiply, XK_KP_Multiply, 106},
     {XK_KP_Add, XK_KP_Add, 107},
     {XK_KP_Separator, XK_KP_Separator, 108},
     {XK_KP_Subtract, XK_KP_Subtract, 109},
     {XK_KP_Divide, XK_KP_Divide, 111},
-    {XK_F1, XK_F12, 112},
+    {XK_F1, XK_F24, 112},
+    {XK_Num_Lock, XK_Num_Lock, 144},
+    {XK_Scroll_Lock, XK_Scroll_Lock, 145},
     {XK_Shift_L, XK_Shift_L, 160},
     {XK_Shift_R, XK_Shift_R, 161},
     {XK_Control_L, XK_Control_L, 162},
     {XK_Control_R, XK_Control_R, 163},
     {XK_Alt_L, XK_Alt_L, 164},
     {XK_Alt_R, XK_Alt_R, 165},
+    {XF86XK_Back, XF86XK_Back, 166},
+    {XF86XK_Forward, XF86XK_Forward, 167},
+    {XF86XK_Refresh, XF86XK_Refresh, 168},
+    {XF86XK_Stop, XF86XK_Stop, 169},
+    {XF86XK_Search, XF86XK_Search, 170},
+    {XF86XK_Favorites, XF86XK_Favorites, 171},
+    {XF86XK_HomePage, XF86XK_HomePage, 172},
+    {XF86XK_AudioMute, XF86XK_AudioMute, 173},
+    {XF86XK_AudioLowerVolume, XF86XK_AudioLowerVolume, 174},
+    {XF86XK_AudioRaiseVolume, XF86XK_AudioRaiseVolume, 175},
+    {XF86XK_AudioNext, XF86XK_AudioNext, 176},
+    {XF86XK_AudioPrev, XF86XK_AudioPrev, 177},
+    {XF86XK_AudioStop, XF86XK_AudioStop, 178},
+    {XF86XK_AudioPlay, XF86XK_AudioPlay, 179},
+    {XF86XK_AudioPause, XF86XK_AudioPause, 179},
+    {XF86XK_Mail, XF86XK_Mail, 180},
+    {XF86XK_AudioMedia, XF86XK_AudioMedia, 181},
+    {XF86XK_MyComputer, XF86XK_MyComputer, 182},
+    {XF86XK_Calculator, XF86XK_Calculator, 183},
     {XK_semicolon, XK_semicolon, 186},
     {XK_colon, XK_colon, 186},
     {XK_equal, XK_equal, 187},
@@ -103,7 +134,62 @@ struct SidedKey {
 constexpr SidedKey kSidedKeys[] = {{160, 16}, {161, 16}, {162, 17},
                                    {163, 17}, {164, 18}, {165, 18}};
 
+// The keys of the four alphanumeric rows by their XKB names (row letter, place from 01), with
+// the numbers Windows gives the keys in those places on a US keyboard.
+struct KeyRow {
+    char row;
+    std::array<int, 12> keys;
+};
+
+constexpr KeyRow kKeyRows[] = {
+    {'E', {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 189, 187}},
+    {'D', {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', 219, 221}},
+    {'C', {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', 186, 222, 0}},
+    {'B', {'Z', 'X', 'C', 'V', 'B', 'N', 'M', 188, 190, 191, 0, 0}},
+};
+
+struct NamedKey {
+    const char* name;
+    int key;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"TLDE", 192},
+    {"BKSL", 220},
+    {"LSGT", 226},
+    {"SPCE", 32},
+};
+
+constexpr int kFunctionKeys = 24;
+
+// The two-digit place number of a key name such as "AD01", 0 when it has none.
+int PlaceNumber(const std::string& digits) {
+    if (digits.size() != 2 || digits[0] < '0' || digits[0] > '9' || digits[1] < '0' ||
+        digits[1] > '9') {
+        return 0;
+    }
+    return (digits[0] - '0') * 10 + (digits[1] - '0');
+}
+
 }  // namespace
+
+int VirtualKeyFromKeyName(const std::string& name) {
+    for (const NamedKey& key : kNamedKeys) {
+        if (name == key.name) return key.key;
+    }
+    if (name.size() != 4) return 0;
+    const int place = PlaceNumber(name.substr(2));
+    if (name.compare(0, 2, "FK") == 0) {
+        return place >= 1 && place <= kFunctionKeys ? 111 + place : 0;
+    }
+    for (const KeyRow& row : kKeyRows) {
+        if (name[0] == 'A' && name[1] == row.row && place >= 1 &&
+            place <= static_cast<int>(row.keys.size())) {
+            return row.keys[static_cast<std::size_t>(place - 1)];
+        }
+    }
+    return 0;
+}
 
 int VirtualKeyFromKeysym(unsigned long keysym, bool numLockOn) {
     for (const KeypadKey& key : kKeypadKeys) {

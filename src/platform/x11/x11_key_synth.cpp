@@ -15,8 +15,10 @@
 namespace vorn {
 namespace {
 
-constexpr char kNoDisplay[] = "无法连接到 X 显示服务器，不能向游戏发送按键。";
-constexpr char kNoXTest[] = "X 显示服务器不支持 XTest 扩展，不能向游戏发送按键。";
+constexpr char kNoDisplay[] =
+    "无法连接到 X 显示服务器，键盘监控时按 Ctrl 不能向游戏发送 F11 按键。";
+constexpr char kNoXTest[] =
+    "X 显示服务器不支持 XTest 扩展，键盘监控时按 Ctrl 不能向游戏发送 F11 按键。";
 constexpr char kWayland[] =
     "当前是 Wayland 会话：发送的按键只能到达 XWayland 窗口，原生 Wayland 窗口收不到。";
 

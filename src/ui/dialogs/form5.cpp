@@ -17,9 +17,9 @@
 #include "bank/import_questions.h"
 #include "bank/question_bank.h"
 #include "ui/dialogs/dialog_window.h"
-#include "ui/placed.h"
 #include "ui/main/form1.h"
 #include "ui/message_sink.h"
+#include "ui/placed.h"
 
 namespace vorn {
 namespace {
@@ -127,9 +127,12 @@ void Form5::Import() {
         return;
     }
     const QString bank = programFolder_ + QLatin1Char('/') + QString::fromLatin1(kBankFileName);
-    if (ImportQuestions(LocalPath(path), LocalPath(bank)).ok) {
+    // Most lists written on Linux are UTF-8; read as code page 936 they would be garbled for good.
+    const ImportOutcome outcome =
+        ImportQuestions(LocalPath(path), LocalPath(bank), ImportSourceEncoding::Detect);
+    if (outcome.ok) {
         messages.Show(MessageIcon::Question, QStringLiteral("导入成功"),
-                      QString::fromUtf8(kImportSucceededText));
+                      QString::fromStdString(ImportSucceededMessage(outcome.read)));
     } else {
         messages.Show(MessageIcon::Exclamation, QStringLiteral("导入失败"),
                       QString::fromUtf8(kImportFailedText));

@@ -254,8 +254,8 @@ void Form1::Startup() {
 
     std::string status;
     LoadData(kBankFileName, bank_, status);
+    index_ = BuildBankIndex(bank_, status);
     Label1->setText(QString::fromStdString(status));
-    index_ = std::make_unique<BankIndex>(bank_);
     ReloadSettings();
     state_.AllReadings = LoadExtraSettings().AllReadings == 1;
     readings->setChecked(state_.AllReadings);
@@ -394,9 +394,16 @@ void Form1::SelectMode(bool pinyinMode) {
     Check2->setEnabled(pinyinMode);
 }
 
+// Keys are collected only while monitoring is on: otherwise every key typed anywhere would
+// pile up for the next tick to wade through.
 void Form1::OnCheck2Toggled(bool ticked) {
-    if (!ticked || toldMonitorUnavailable_) return;
-    const std::string reason = keys_->Unavailable();
+    if (!ticked) {
+        keys_->StopListening();
+        return;
+    }
+    keys_->Listen();
+    if (toldMonitorUnavailable_) return;
+    const std::string reason = MonitorUnavailable(*keys_, *synth_);
     if (reason.empty()) return;
     toldMonitorUnavailable_ = true;
     messages_->Show(MessageIcon::Information, QStringLiteral("提示"),

@@ -121,6 +121,13 @@ void MonitorTick(KeyState& keys, KeySynth& synth, MonitorTarget& target) {
     target.Dispatch();
 }
 
+std::string MonitorUnavailable(const KeyState& keys, const KeySynth& synth) {
+    std::string reasons = keys.Unavailable();
+    const std::string synthReason = synth.Unavailable();
+    if (!reasons.empty() && !synthReason.empty()) reasons += '\n';
+    return reasons + synthReason;
+}
+
 void PressF11(KeySynth& synth) {
     for (int press = 0; press < kF11Presses; ++press) {
         if (press > 0) {

@@ -35,6 +35,10 @@ public:
 // One tick of the timer. Does nothing, and asks about no key, while the box is not ticked.
 void MonitorTick(KeyState& keys, KeySynth& synth, MonitorTarget& target);
 
+// Why monitoring cannot fully work here (keys not seen, or F11 not sent), one reason a line;
+// empty when it can.
+std::string MonitorUnavailable(const KeyState& keys, const KeySynth& synth);
+
 // Four presses of F11 half a second apart; blocks the caller for a second and a half.
 void PressF11(KeySynth& synth);
 
