@@ -30,10 +30,10 @@
 #include "ui/main/result_list_model.h"
 #include "ui/main/status_label.h"
 #include "ui/main/twips.h"
-#include "ui/placed.h"
 #include "ui/main/web_addresses.h"
 #include "ui/main/web_search.h"
 #include "ui/message_sink.h"
+#include "ui/placed.h"
 
 namespace vorn {
 namespace {
@@ -121,10 +121,10 @@ void Form1::CreateControls() {
 
     Frame1 = Placed(new QGroupBox(QStringLiteral("功能选择"), client), "Frame1", design.Frame1);
     Option1 = Placed(new QRadioButton(QStringLiteral("关键字选择"), Frame1), "Option1",
-                    {80, 240, 1215, 255});
+                     {80, 240, 1215, 255});
     Option1->setToolTip(QStringLiteral("截取题目中的关键字查询"));
     Option2 = Placed(new QRadioButton(QStringLiteral("拼音查询"), Frame1), "Option2",
-                    {80, 480, 1095, 255});
+                     {80, 480, 1095, 255});
     Option2->setToolTip(QStringLiteral("输入题目中的数字和汉字拼音的首字母查询"));
     // A one-pixel line from 45 to 1250 at 775, in a frame three pixels high around it.
     Line1 = Placed(new QFrame(Frame1), "Line1", {45, 775 - kTwipsPerPixel, 1205, 45});
@@ -145,7 +145,7 @@ void Form1::CreateControls() {
     Label3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label1 = Placed(new StatusLabel(client), "Label1", design.Label1);
     Label4 = Placed(new QLabel(QStringLiteral("鼠标停在各区域会有说明"), client), "Label4",
-                   design.Label4);
+                    design.Label4);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Opaque, so a long question's second line does not run into the answer.
     Label4->setAutoFillBackground(true);
@@ -211,14 +211,16 @@ void Form1::ConnectHandlers() {
     for (const auto& [link, address] : pages) {
         connect(link, &LinkLabel::clicked, this, [this, page = address] { OpenAddress(page); });
     }
-    // A row becoming current is the lists' click: by mouse, by keyboard, or by the other list.
-    connect(List1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid()) OnList1Click(current.row());
+    // A row becoming selected is the lists' click: by mouse, by the arrow keys, or by the other
+    // list. A row that only becomes current is none: the list makes its first row current when
+    // it gets the focus back, and that must not replace the question shown.
+    connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (!selected.isEmpty()) OnList1Click(selected.indexes().first().row());
             });
-    connect(List2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid()) OnList2Click(current.row());
+    connect(List2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (!selected.isEmpty()) OnList2Click(selected.indexes().first().row());
             });
     connect(settings, &QAction::triggered, this, [this] { ShowOnce(form4_, *this); });
     connect(aboutme, &QAction::triggered, this, [this] { ShowOnce(form3_, *this); });
@@ -384,8 +386,8 @@ void Form1::OnList1Click(int row) {
     Label1->setText(questionModel_->RowText(row));
 }
 
-// Makes the question row current, whose own handler then shows both texts; a row that is
-// current already raises nothing, so the two handlers never call each other without end.
+// Selects the question row, whose own handler then shows both texts; a row that is selected
+// already raises nothing, so the two handlers never call each other without end.
 void Form1::OnList2Click(int row) { List1->setCurrentIndex(questionModel_->index(row)); }
 
 void Form1::ToggleCompactMode() {
