@@ -292,6 +292,33 @@ private slots:
         QCOMPARE(harness.Find<QLabel>("Label1")->geometry(), Pixels(full.Label1));
     }
 
+    // The window manager decides the size of a minimised or maximised window: the toggle changes
+    // the layout but leaves the size and the state alone.
+    void compactToggleLeavesAMaximisedOrMinimisedWindowAlone_data() {
+        QTest::addColumn<int>("state");
+        QTest::newRow("maximised") << int(Qt::WindowMaximized);
+        QTest::newRow("minimised") << int(Qt::WindowMinimized);
+    }
+
+    void compactToggleLeavesAMaximisedOrMinimisedWindowAlone() {
+        QFETCH(int, state);
+        Form1Harness harness;
+        Form1& form = harness.form();
+        form.Startup();
+        form.setWindowState(static_cast<Qt::WindowState>(state));
+        QTRY_VERIFY(form.windowState().testFlag(static_cast<Qt::WindowState>(state)));
+        const QSize before = form.size();
+        auto* command1 = harness.Find<QPushButton>("Command1");
+
+        for (const bool compact : {true, false}) {
+            command1->click();
+            QCOMPARE(form.CompactMode(), compact);
+            QVERIFY(form.windowState().testFlag(static_cast<Qt::WindowState>(state)));
+            QCOMPARE(form.size(), before);
+            QCOMPARE(form.menuBar()->isVisible(), !compact);
+        }
+    }
+
     void check1KeepsTheWindowOnTop() {
         Form1Harness harness;
         Form1& form = harness.form();

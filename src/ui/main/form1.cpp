@@ -408,7 +408,9 @@ void Form1::ToggleCompactMode() {
                                                          Label7, Label8, Label9};
         for (QWidget* link : linkRow) link->show();
     }
-    SetOuterSize({kMinimumWidth, compactMode_ ? kCompactMinimumHeight : kFullMinimumHeight});
+    if (Sizable()) {
+        SetOuterSize({kMinimumWidth, compactMode_ ? kCompactMinimumHeight : kFullMinimumHeight});
+    }
     ApplyLayout();
 }
 
@@ -438,13 +440,15 @@ void Form1::SetOuterSize(TwipSize outer) {
            TwipsToPixels(outer.height) - frame.top() - frame.bottom());
 }
 
+// A minimised, maximised or full-screen window keeps the size the window manager gave it.
+bool Form1::Sizable() const {
+    return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 void Form1::ApplyLayout() {
     const TwipSize outer = OuterSize();
     MainLayout layout = Layout(outer, compactMode_, state_.settings.AnswerLeft);
-    // A minimised, maximised or full-screen window keeps the size the window manager gave it.
-    const bool sizable =
-        !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (sizable && !(layout.outer == outer)) {
+    if (Sizable() && !(layout.outer == outer)) {
         SetOuterSize(layout.outer);
         // The size may take effect at once, with no resize event to follow: lay out what it is.
         layout = Layout(OuterSize(), compactMode_, state_.settings.AnswerLeft);
