@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <iterator>
 
 #include "platform/key_state.h"
 #include "platform/key_synth.h"
@@ -57,16 +60,20 @@ QListView* MakeList(QWidget* parent, const char* name, const TwipRect& place) {
     return list;
 }
 
+}  // namespace
+
 // The dialogs are modeless and one of a kind: asking again brings the open one to the front.
 template <typename Dialog>
-void ShowOnce(QPointer<Dialog>& dialog, Form1& owner) {
-    if (dialog.isNull()) dialog = new Dialog(owner);
+void Form1::ShowOnce(QPointer<Dialog>& dialog) {
+    if (dialog.isNull()) {
+        dialog = new Dialog(*this);
+        // Queued: the dialog's pointer here is cleared only once it is gone.
+        connect(dialog, &QObject::destroyed, this, &Form1::EndIfLastWindow, Qt::QueuedConnection);
+    }
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
 }
-
-}  // namespace
 
 Form1::Form1(std::unique_ptr<KeyState> keys, std::unique_ptr<KeySynth> synth,
              std::unique_ptr<MessageSink> messages, QWidget* parent)
@@ -222,10 +229,10 @@ void Form1::ConnectHandlers() {
             [this](const QItemSelection& selected) {
                 if (!selected.isEmpty()) OnList2Click(selected.indexes().first().row());
             });
-    connect(settings, &QAction::triggered, this, [this] { ShowOnce(form4_, *this); });
-    connect(aboutme, &QAction::triggered, this, [this] { ShowOnce(form3_, *this); });
-    connect(addnew, &QAction::triggered, this, [this] { ShowOnce(form2_, *this); });
-    connect(getin, &QAction::triggered, this, [this] { ShowOnce(form5_, *this); });
+    connect(settings, &QAction::triggered, this, [this] { ShowOnce(form4_); });
+    connect(aboutme, &QAction::triggered, this, [this] { ShowOnce(form3_); });
+    connect(addnew, &QAction::triggered, this, [this] { ShowOnce(form2_); });
+    connect(getin, &QAction::triggered, this, [this] { ShowOnce(form5_); });
     connect(exitprog, &QAction::triggered, this, [this] {
         // Ending the program is no time to tell the player about the next start.
         if (!form2_.isNull()) form2_->CloseForExit();
@@ -323,6 +330,30 @@ void Form1::RefreshLists() {
     questionModel_->Refresh();
     answerModel_->Refresh();
     initialsModel_->Refresh();
+}
+
+// The program ends when its last window is closed. The dialogs stay when the main window is
+// closed before them, each with its own closing behaviour, and the last of them ends it.
+void Form1::closeEvent(QCloseEvent* event) {
+    if (!DialogOpen()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    // Nobody sees the query box any more: keys typed in the game must not land there.
+    Check2->setChecked(false);
+    hide();
+    event->ignore();
+}
+
+bool Form1::DialogOpen() const {
+    const QWidget* dialogs[] = {form2_.data(), form3_.data(), form4_.data(), form5_.data()};
+    return std::any_of(std::begin(dialogs), std::end(dialogs), [](const QWidget* dialog) {
+        return dialog != nullptr && dialog->isVisible();
+    });
+}
+
+void Form1::EndIfLastWindow() {
+    if (!isVisible() && !DialogOpen()) QCoreApplication::quit();
 }
 
 void Form1::resizeEvent(QResizeEvent* event) {
