@@ -142,7 +142,7 @@ private slots:
         QTest::newRow("List2") << "List2" << 9.75 << false;
         QTest::newRow("Label2") << "Label2" << 9.0 << true;
         QTest::newRow("Label8") << "Label8" << 9.0 << true;
-        QTest::newRow("Label1") << "Label1" << 9.0 << false;
+        QTest::newRow("Label1") << "Label1" << 8.5 << false;
     }
 
     void chineseTextUsesARealChineseFont() {

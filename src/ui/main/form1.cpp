@@ -29,6 +29,7 @@
 #include "ui/dialogs/form3.h"
 #include "ui/dialogs/form4.h"
 #include "ui/dialogs/form5.h"
+#include "ui/fitted_font.h"
 #include "ui/main/link_label.h"
 #include "ui/main/result_list_model.h"
 #include "ui/main/status_label.h"
@@ -44,6 +45,7 @@ namespace {
 constexpr int kTimerIntervalMs = 30;
 constexpr qreal kFormFontPoints = 9;
 constexpr qreal kListFontPoints = 9.75;
+constexpr qreal kStatusFontPoints = 8.5;
 // How long start-up waits for the window manager to put the loading text on screen.
 constexpr int kExposeWaitMs = 500;
 
@@ -151,13 +153,19 @@ void Form1::CreateControls() {
     Label3 = Placed(new QLabel(client), "Label3", design.Label3);
     Label3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label1 = Placed(new StatusLabel(client), "Label1", design.Label1);
+    // Two lines of the window's font and the status text's parentheses need a pixel more than
+    // the box has: a little smaller, both lines show whole.
+    Label1->setFont(SongTiFont(kStatusFontPoints));
     Label4 = Placed(new QLabel(QStringLiteral("鼠标停在各区域会有说明"), client), "Label4",
                     design.Label4);
-    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The box is lower than the CJK fonts' line: set on the bottom, the line's spacing above
+    // the characters is what falls outside, and the characters and descenders all show.
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     // Opaque, so a long question's second line does not run into the answer.
     Label4->setAutoFillBackground(true);
 
     Label9 = Placed(new QLabel(QStringLiteral("Pelmora相关链接"), client), "Label9", design.Label9);
+    FitFontToWidth(*Label9);
     Label2 = Placed(new LinkLabel(QStringLiteral("地图NPC"), client), "Label2", design.Label2);
     Label5 = Placed(new LinkLabel(QStringLiteral("任务列表"), client), "Label5", design.Label5);
     Label6 = Placed(new LinkLabel(QStringLiteral("职业心得"), client), "Label6", design.Label6);
@@ -236,6 +244,7 @@ void Form1::ConnectHandlers() {
     connect(exitprog, &QAction::triggered, this, [this] {
         // Ending the program is no time to tell the player about the next start.
         if (!form2_.isNull()) form2_->CloseForExit();
+        exiting_ = true;
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
@@ -335,7 +344,7 @@ void Form1::RefreshLists() {
 // The program ends when its last window is closed. The dialogs stay when the main window is
 // closed before them, each with its own closing behaviour, and the last of them ends it.
 void Form1::closeEvent(QCloseEvent* event) {
-    if (!DialogOpen()) {
+    if (exiting_ || !DialogOpen()) {
         QMainWindow::closeEvent(event);
         return;
     }
