@@ -13,16 +13,21 @@ namespace {
 // Room enough for any text of the windows to spread into.
 constexpr int kRoom = 200;
 
-// The pixels the label's text changes: the label drawn with it against the label drawn without.
-int TextPixels(QLabel& label) {
+// The pixels the label's text changes, the label drawn with it against the label drawn without;
+// only those off its contents (on its frame or margins) when asked.
+int TextPixels(QLabel& label, bool offContents = false) {
     const QImage drawn = label.grab().toImage();
     const QString text = label.text();
     label.setText(QString());
     const QImage empty = label.grab().toImage();
     label.setText(text);
+    const QRect contents = label.contentsRect();
     int pixels = 0;
     for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) pixels += drawn.pixel(x, y) != empty.pixel(x, y);
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (offContents && contents.contains(x, y)) continue;
+            pixels += drawn.pixel(x, y) != empty.pixel(x, y);
+        }
     }
     return pixels;
 }
@@ -37,6 +42,10 @@ void CheckWholeTextShows(QLabel& label) {
     const int withRoom = TextPixels(label);
     label.resize(design);
     QVERIFY2(atDesignSize > 0, qPrintable(label.objectName()));
+    // Drawn over its own frame is cut off too, just less visibly.
+    QVERIFY2(TextPixels(label, true) == 0,
+             qPrintable(QStringLiteral("%1 \"%2\": drawn over its frame")
+                            .arg(label.objectName(), label.text())));
     QVERIFY2(atDesignSize == withRoom,
              qPrintable(QStringLiteral("%1 \"%2\": %3 of %4 pixels of its text show")
                             .arg(label.objectName(), label.text())
