@@ -6,9 +6,11 @@
 #include "platform/key_synth.h"
 #include "ui/main/form1.h"
 #include "ui/message_sink.h"
+#include "ui/qt_translations.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    vorn::LoadQtTranslations(app);
     vorn::Form1 form(vorn::CreateKeyState(), vorn::CreateKeySynth(),
                      std::make_unique<vorn::MessageBoxSink>());
     form.Startup();

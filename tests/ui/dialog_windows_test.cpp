@@ -118,7 +118,7 @@ private slots:
         row("Form2", "Text1", "QLineEdit", "", TwipsToPixelRect(600, 120, 4695, 270));
         row("Form2", "Label2", "QLabel", "答案:", TwipsToPixelRect(120, 520, 495, 255));
         row("Form2", "Text2", "QLineEdit", "", TwipsToPixelRect(600, 480, 4695, 270));
-        row("Form2", "Label3", "QLabel", "请不要在题目和答案中出现半角字符引号\"",
+        row("Form2", "Label3", "vorn::StatusLabel", "请不要在题目和答案中出现半角字符引号\"",
             TwipsToPixelRect(5400, 120, 735, 975));
         row("Form2", "Command1", "QPushButton", "添加", TwipsToPixelRect(1200, 840, 855, 375));
         row("Form2", "Command2", "QPushButton", "清空", TwipsToPixelRect(2520, 840, 855, 375));

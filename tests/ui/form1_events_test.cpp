@@ -1,4 +1,5 @@
 // The main window's start-up and event handlers, driven through its real controls.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,6 +255,52 @@ private slots:
             harness.Find<QRadioButton>("Option2")->click();
             QVERIFY(harness.ListTexts("List1").isEmpty());
         }
+        QCOMPARE(harness.Find<QLabel>("Label1")->text(), Question(3));
+        QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：") + Answer(3));
+    }
+
+    // Coming back to the window gives a list without a current row the focus, and the list then
+    // makes its first row current: that is no click and must not change the texts shown.
+    void focusComingBackIsNoClick_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("List1, window activated") << "List1" << int(Qt::ActiveWindowFocusReason);
+        QTest::newRow("List2, window activated") << "List2" << int(Qt::ActiveWindowFocusReason);
+        QTest::newRow("List1, Tab") << "List1" << int(Qt::TabFocusReason);
+        QTest::newRow("List2, Shift+Tab") << "List2" << int(Qt::BacktabFocusReason);
+    }
+
+    void focusComingBackIsNoClick() {
+        QFETCH(QString, list);
+        QFETCH(int, reason);
+        Form1Harness harness(&kBank);
+        harness.form().Startup();
+        harness.Type(QStringLiteral("最长的"));
+        harness.ClickRow("List1", 1);
+        harness.Type(QStringLiteral("河"));
+        auto* view = harness.form().findChild<QListView*>(list);
+        QVERIFY(!view->currentIndex().isValid());
+
+        QFocusEvent focusIn(QEvent::FocusIn, static_cast<Qt::FocusReason>(reason));
+        QApplication::sendEvent(view, &focusIn);
+        QCOMPARE(harness.Find<QLabel>("Label1")->text(), Question(3));
+        QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：") + Answer(3));
+
+        // A row picked after that is a click, whether it is the row made current or another.
+        harness.ClickRow(qPrintable(list), 0);
+        QCOMPARE(harness.Find<QLabel>("Label1")->text(), Question(1));
+        QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：") + Answer(1));
+    }
+
+    // The arrow keys in a list select as a click does.
+    void arrowKeysInAListSelectARow() {
+        Form1Harness harness(&kBank);
+        harness.form().Startup();
+        harness.Type(QStringLiteral("最长的"));
+        auto* list2 = harness.Find<QListView>("List2");
+        harness.ClickRow("List2", 0);
+        QTest::keyClick(list2, Qt::Key_Down);
+        QCOMPARE(harness.Find<QListView>("List1")->currentIndex().row(), 1);
         QCOMPARE(harness.Find<QLabel>("Label1")->text(), Question(3));
         QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：") + Answer(3));
     }

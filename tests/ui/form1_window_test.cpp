@@ -1,6 +1,7 @@
 // The main window as a window: its controls and captions, fonts, icon and menus, the layout it
 // applies when resized, the compact toggle, staying on top and ending the program.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "form1_harness.h"
@@ -35,6 +37,19 @@ QRect Pixels(const TwipRect& rect) {
 QSize PixelsOf(int widthTwips, int heightTwips) { return {Px(widthTwips), Px(heightTwips)}; }
 
 QSize OuterPixels(Form1& form) { return form.frameGeometry().size(); }
+
+// Counts the requests to end the program while it lives.
+class QuitRequests : public QObject {
+public:
+    QuitRequests() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::Quit) ++count;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -128,7 +143,7 @@ private slots:
         QTest::newRow("List2") << "List2" << 9.75 << false;
         QTest::newRow("Label2") << "Label2" << 9.0 << true;
         QTest::newRow("Label8") << "Label8" << 9.0 << true;
-        QTest::newRow("Label1") << "Label1" << 9.0 << false;
+        QTest::newRow("Label1") << "Label1" << 8.5 << false;
     }
 
     void chineseTextUsesARealChineseFont() {
@@ -293,6 +308,33 @@ private slots:
         QCOMPARE(harness.Find<QLabel>("Label1")->geometry(), Pixels(full.Label1));
     }
 
+    // The window manager decides the size of a minimised or maximised window: the toggle changes
+    // the layout but leaves the size and the state alone.
+    void compactToggleLeavesAMaximisedOrMinimisedWindowAlone_data() {
+        QTest::addColumn<int>("state");
+        QTest::newRow("maximised") << int(Qt::WindowMaximized);
+        QTest::newRow("minimised") << int(Qt::WindowMinimized);
+    }
+
+    void compactToggleLeavesAMaximisedOrMinimisedWindowAlone() {
+        QFETCH(int, state);
+        Form1Harness harness;
+        Form1& form = harness.form();
+        form.Startup();
+        form.setWindowState(static_cast<Qt::WindowState>(state));
+        QTRY_VERIFY(form.windowState().testFlag(static_cast<Qt::WindowState>(state)));
+        const QSize before = form.size();
+        auto* command1 = harness.Find<QPushButton>("Command1");
+
+        for (const bool compact : {true, false}) {
+            command1->click();
+            QCOMPARE(form.CompactMode(), compact);
+            QVERIFY(form.windowState().testFlag(static_cast<Qt::WindowState>(state)));
+            QCOMPARE(form.size(), before);
+            QCOMPARE(form.menuBar()->isVisible(), !compact);
+        }
+    }
+
     void check1KeepsTheWindowOnTop() {
         Form1Harness harness;
         Form1& form = harness.form();
@@ -307,6 +349,76 @@ private slots:
         QVERIFY(!form.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(form.isVisible());
+    }
+
+    // Closing the main window leaves an open dialog on screen with what was typed into it; the
+    // program ends when the last window closes, after the dialog's own closing message.
+    void programEndsWithItsLastWindow_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QStringList>("closingMessages");
+        QTest::newRow("no dialog") << ""
+                                   << "" << QStringList();
+        QTest::newRow("add") << "addnew"
+                             << "Form2"
+                             << QStringList{"您添加的新题目将在下次启动本软件的时候载入。"};
+        QTest::newRow("import") << "getin"
+                                << "Form5" << QStringList();
+        QTest::newRow("settings") << "settings"
+                                  << "Form4" << QStringList();
+        QTest::newRow("about") << "aboutme"
+                               << "Form3" << QStringList();
+    }
+
+    void programEndsWithItsLastWindow() {
+        QFETCH(QString, action);
+        QFETCH(QString, dialog);
+        QFETCH(QStringList, closingMessages);
+        const Settings settings;  // a vorn.ini, so the settings dialog opens without a warning
+        Form1Harness harness(nullptr, &settings);
+        Form1& form = harness.form();
+        form.Startup();
+        QWidget* window = nullptr;
+        if (!action.isEmpty()) {
+            harness.form().findChild<QAction*>(action)->trigger();
+            window = form.findChild<QWidget*>(dialog);
+            QVERIFY(window != nullptr && window->isVisible());
+        }
+        auto* typed = window ? window->findChild<QLineEdit*>(QStringLiteral("Text1")) : nullptr;
+        if (typed) typed->setText(QStringLiteral("半句题目"));
+        harness.Find<QRadioButton>("Option2")->click();
+        harness.Find<QCheckBox>("Check2")->click();
+
+        // Inside the program's event loop: close the main window as the frame's button does, let
+        // everything it set off happen, then close the dialog. The form is the step's context,
+        // so the step goes with it whatever happens.
+        QuitRequests quits;
+        bool wentOn = false;
+        QTimer::singleShot(0, &form, [&] {
+            form.close();
+            QCoreApplication::sendPostedEvents();
+            if (window == nullptr) return;
+            wentOn = quits.count == 0;
+            QVERIFY(!form.isVisible());
+            // Keys typed in the game no longer go to a query box nobody sees.
+            QVERIFY(!harness.Find<QCheckBox>("Check2")->isChecked());
+            QVERIFY(window->isVisible());
+            if (typed) QCOMPARE(typed->text(), QStringLiteral("半句题目"));
+            QVERIFY(harness.messages().empty());
+            window->close();
+        });
+        // A program that does not end would keep the test waiting for ever.
+        constexpr int kStillRunning = 2;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(kStillRunning); });
+        guard.start(10000);
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(quits.count, 1);
+        QCOMPARE(wentOn, window != nullptr);
+        QStringList told;
+        for (const RecordedMessage& message : harness.messages()) told << message.text;
+        QCOMPARE(told, closingMessages);
     }
 
     void exitprogClosesEveryWindow() {

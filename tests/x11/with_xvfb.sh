@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Runs a command inside a private Xvfb server and stops the server afterwards.
-# usage: with_xvfb.sh COMMAND [ARGS...]
+# Runs a command inside a private Xvfb server and stops the server afterwards; with
+# --window-manager, openbox manages the windows as a desktop's window manager would.
+# usage: with_xvfb.sh [--window-manager] COMMAND [ARGS...]
 set -euo pipefail
+
+window_manager=
+if [[ ${1:-} == --window-manager ]]; then
+    window_manager=1
+    shift
+fi
 
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 stop() {
+    if [[ -n $wm_pid ]]; then
+        kill "$wm_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+    fi
     if [[ -n $xvfb_pid ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
@@ -32,5 +44,22 @@ if [[ ! -s $work/display ]]; then
     exit 1
 fi
 
+display=":$(head -n 1 "$work/display")"
+if [[ -n $window_manager ]]; then
+    DISPLAY=$display openbox >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    # The manager announces itself on the root window once it manages windows.
+    for _ in $(seq 200); do
+        DISPLAY=$display xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+            grep -q 'window id' && break
+        sleep 0.05
+    done
+    if ! DISPLAY=$display xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; then
+        cat "$work/openbox.log" >&2
+        echo "with_xvfb.sh: openbox did not start" >&2
+        exit 1
+    fi
+fi
+
 # A plain X session whatever the caller's desktop is.
-env -u WAYLAND_DISPLAY XDG_SESSION_TYPE=x11 DISPLAY=":$(head -n 1 "$work/display")" "$@"
+env -u WAYLAND_DISPLAY XDG_SESSION_TYPE=x11 DISPLAY="$display" "$@"

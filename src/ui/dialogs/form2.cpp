@@ -8,9 +8,10 @@
 #include "bank/question_bank.h"
 #include "initials/initials.h"
 #include "ui/dialogs/dialog_window.h"
-#include "ui/placed.h"
 #include "ui/main/form1.h"
+#include "ui/main/status_label.h"
 #include "ui/message_sink.h"
+#include "ui/placed.h"
 
 namespace vorn {
 namespace {
@@ -37,11 +38,10 @@ void Form2::CreateControls() {
     Text1 = Placed(new QLineEdit(this), "Text1", {600, 120, 4695, 270});
     Placed(new QLabel(QStringLiteral("答案:"), this), "Label2", {120, 520, 495, 255});
     Text2 = Placed(new QLineEdit(this), "Text2", {600, 480, 4695, 270});
-    auto* warning =
-        Placed(new QLabel(QStringLiteral("请不要在题目和答案中出现半角字符引号\""), this), "Label3",
-               {5400, 120, 735, 975});
-    warning->setWordWrap(true);
-    warning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Five lines in a narrow box: set closely, so the last one, with the quote it warns about,
+    // shows too.
+    auto* warning = Placed(new StatusLabel(this), "Label3", {5400, 120, 735, 975});
+    warning->setText(QStringLiteral("请不要在题目和答案中出现半角字符引号\""));
     auto* add =
         Placed(new QPushButton(QStringLiteral("添加"), this), "Command1", {1200, 840, 855, 375});
     auto* clear =

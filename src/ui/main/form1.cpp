@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <iterator>
 
 #include "bank/extra_settings_store.h"
 #include "platform/key_state.h"
@@ -27,14 +30,15 @@
 #include "ui/dialogs/form3.h"
 #include "ui/dialogs/form4.h"
 #include "ui/dialogs/form5.h"
+#include "ui/fitted_font.h"
 #include "ui/main/link_label.h"
 #include "ui/main/result_list_model.h"
 #include "ui/main/status_label.h"
 #include "ui/main/twips.h"
-#include "ui/placed.h"
 #include "ui/main/web_addresses.h"
 #include "ui/main/web_search.h"
 #include "ui/message_sink.h"
+#include "ui/placed.h"
 
 namespace vorn {
 namespace {
@@ -42,6 +46,7 @@ namespace {
 constexpr int kTimerIntervalMs = 30;
 constexpr qreal kFormFontPoints = 9;
 constexpr qreal kListFontPoints = 9.75;
+constexpr qreal kStatusFontPoints = 8.5;
 // How long start-up waits for the window manager to put the loading text on screen.
 constexpr int kExposeWaitMs = 500;
 
@@ -58,16 +63,20 @@ QListView* MakeList(QWidget* parent, const char* name, const TwipRect& place) {
     return list;
 }
 
+}  // namespace
+
 // The dialogs are modeless and one of a kind: asking again brings the open one to the front.
 template <typename Dialog>
-void ShowOnce(QPointer<Dialog>& dialog, Form1& owner) {
-    if (dialog.isNull()) dialog = new Dialog(owner);
+void Form1::ShowOnce(QPointer<Dialog>& dialog) {
+    if (dialog.isNull()) {
+        dialog = new Dialog(*this);
+        // Queued: the dialog's pointer here is cleared only once it is gone.
+        connect(dialog, &QObject::destroyed, this, &Form1::EndIfLastWindow, Qt::QueuedConnection);
+    }
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
 }
-
-}  // namespace
 
 Form1::Form1(std::unique_ptr<KeyState> keys, std::unique_ptr<KeySynth> synth,
              std::unique_ptr<MessageSink> messages, QWidget* parent)
@@ -122,10 +131,10 @@ void Form1::CreateControls() {
 
     Frame1 = Placed(new QGroupBox(QStringLiteral("功能选择"), client), "Frame1", design.Frame1);
     Option1 = Placed(new QRadioButton(QStringLiteral("关键字选择"), Frame1), "Option1",
-                    {80, 240, 1215, 255});
+                     {80, 240, 1215, 255});
     Option1->setToolTip(QStringLiteral("截取题目中的关键字查询"));
     Option2 = Placed(new QRadioButton(QStringLiteral("拼音查询"), Frame1), "Option2",
-                    {80, 480, 1095, 255});
+                     {80, 480, 1095, 255});
     Option2->setToolTip(QStringLiteral("输入题目中的数字和汉字拼音的首字母查询"));
     // A one-pixel line from 45 to 1250 at 775, in a frame three pixels high around it.
     Line1 = Placed(new QFrame(Frame1), "Line1", {45, 775 - kTwipsPerPixel, 1205, 45});
@@ -145,13 +154,19 @@ void Form1::CreateControls() {
     Label3 = Placed(new QLabel(client), "Label3", design.Label3);
     Label3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label1 = Placed(new StatusLabel(client), "Label1", design.Label1);
+    // Two lines of the window's font and the status text's parentheses need a pixel more than
+    // the box has: a little smaller, both lines show whole.
+    Label1->setFont(SongTiFont(kStatusFontPoints));
     Label4 = Placed(new QLabel(QStringLiteral("鼠标停在各区域会有说明"), client), "Label4",
-                   design.Label4);
-    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                    design.Label4);
+    // The box is lower than the CJK fonts' line: set on the bottom, the line's spacing above
+    // the characters is what falls outside, and the characters and descenders all show.
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     // Opaque, so a long question's second line does not run into the answer.
     Label4->setAutoFillBackground(true);
 
     Label9 = Placed(new QLabel(QStringLiteral("Pelmora相关链接"), client), "Label9", design.Label9);
+    FitFontToWidth(*Label9);
     Label2 = Placed(new LinkLabel(QStringLiteral("地图NPC"), client), "Label2", design.Label2);
     Label5 = Placed(new LinkLabel(QStringLiteral("任务列表"), client), "Label5", design.Label5);
     Label6 = Placed(new LinkLabel(QStringLiteral("职业心得"), client), "Label6", design.Label6);
@@ -218,23 +233,26 @@ void Form1::ConnectHandlers() {
     for (const auto& [link, address] : pages) {
         connect(link, &LinkLabel::clicked, this, [this, page = address] { OpenAddress(page); });
     }
-    // A row becoming current is the lists' click: by mouse, by keyboard, or by the other list.
-    connect(List1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid()) OnList1Click(current.row());
+    // A row becoming selected is the lists' click: by mouse, by the arrow keys, or by the other
+    // list. A row that only becomes current is none: the list makes its first row current when
+    // it gets the focus back, and that must not replace the question shown.
+    connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (!selected.isEmpty()) OnList1Click(selected.indexes().first().row());
             });
-    connect(List2->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid()) OnList2Click(current.row());
+    connect(List2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected) {
+                if (!selected.isEmpty()) OnList2Click(selected.indexes().first().row());
             });
-    connect(settings, &QAction::triggered, this, [this] { ShowOnce(form4_, *this); });
+    connect(settings, &QAction::triggered, this, [this] { ShowOnce(form4_); });
     connect(readings, &QAction::triggered, this, &Form1::OnReadingsTriggered);
-    connect(aboutme, &QAction::triggered, this, [this] { ShowOnce(form3_, *this); });
-    connect(addnew, &QAction::triggered, this, [this] { ShowOnce(form2_, *this); });
-    connect(getin, &QAction::triggered, this, [this] { ShowOnce(form5_, *this); });
+    connect(aboutme, &QAction::triggered, this, [this] { ShowOnce(form3_); });
+    connect(addnew, &QAction::triggered, this, [this] { ShowOnce(form2_); });
+    connect(getin, &QAction::triggered, this, [this] { ShowOnce(form5_); });
     connect(exitprog, &QAction::triggered, this, [this] {
         // Ending the program is no time to tell the player about the next start.
         if (!form2_.isNull()) form2_->CloseForExit();
+        exiting_ = true;
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
@@ -349,6 +367,30 @@ void Form1::RefreshLists() {
     initialsModel_->Refresh();
 }
 
+// The program ends when its last window is closed. The dialogs stay when the main window is
+// closed before them, each with its own closing behaviour, and the last of them ends it.
+void Form1::closeEvent(QCloseEvent* event) {
+    if (exiting_ || !DialogOpen()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    // Nobody sees the query box any more: keys typed in the game must not land there.
+    Check2->setChecked(false);
+    hide();
+    event->ignore();
+}
+
+bool Form1::DialogOpen() const {
+    const QWidget* dialogs[] = {form2_.data(), form3_.data(), form4_.data(), form5_.data()};
+    return std::any_of(std::begin(dialogs), std::end(dialogs), [](const QWidget* dialog) {
+        return dialog != nullptr && dialog->isVisible();
+    });
+}
+
+void Form1::EndIfLastWindow() {
+    if (!isVisible() && !DialogOpen()) QCoreApplication::quit();
+}
+
 void Form1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     ApplyLayout();
@@ -417,8 +459,8 @@ void Form1::OnList1Click(int row) {
     Label1->setText(questionModel_->RowText(row));
 }
 
-// Makes the question row current, whose own handler then shows both texts; a row that is
-// current already raises nothing, so the two handlers never call each other without end.
+// Selects the question row, whose own handler then shows both texts; a row that is selected
+// already raises nothing, so the two handlers never call each other without end.
 void Form1::OnList2Click(int row) { List1->setCurrentIndex(questionModel_->index(row)); }
 
 void Form1::ToggleCompactMode() {
@@ -439,7 +481,9 @@ void Form1::ToggleCompactMode() {
                                                          Label7, Label8, Label9};
         for (QWidget* link : linkRow) link->show();
     }
-    SetOuterSize({kMinimumWidth, compactMode_ ? kCompactMinimumHeight : kFullMinimumHeight});
+    if (Sizable()) {
+        SetOuterSize({kMinimumWidth, compactMode_ ? kCompactMinimumHeight : kFullMinimumHeight});
+    }
     ApplyLayout();
 }
 
@@ -469,13 +513,15 @@ void Form1::SetOuterSize(TwipSize outer) {
            TwipsToPixels(outer.height) - frame.top() - frame.bottom());
 }
 
+// A minimised, maximised or full-screen window keeps the size the window manager gave it.
+bool Form1::Sizable() const {
+    return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 void Form1::ApplyLayout() {
     const TwipSize outer = OuterSize();
     MainLayout layout = Layout(outer, compactMode_, state_.settings.AnswerLeft);
-    // A minimised, maximised or full-screen window keeps the size the window manager gave it.
-    const bool sizable =
-        !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    if (sizable && !(layout.outer == outer)) {
+    if (Sizable() && !(layout.outer == outer)) {
         SetOuterSize(layout.outer);
         // The size may take effect at once, with no resize event to follow: lay out what it is.
         layout = Layout(OuterSize(), compactMode_, state_.settings.AnswerLeft);

@@ -1,5 +1,6 @@
-// The status label under the lists, later the selected question: plain text wrapped in lines set
-// as close as the window's design had them, so two lines fit the height the layout gives it.
+// The status label under the lists, later the selected question, and other labels of several
+// lines: plain text wrapped in lines set as close as the windows' design had them, so the lines
+// fit the height the design gives the label.
 #pragma once
 
 #include <QLabel>
