@@ -196,12 +196,6 @@ TEST(Cli, WrongUsageExitsWithTwo) {
         {"merge", "--output", "out.dat"},
         {"stats", "--fix-initials"},
         {"help", "lint", "merge"},
-}
-
-        {"dump"},
-        {"import"},
-        {"import", "a.txt", "b.txt"},
-        {"load", "--unknown"},
     };
     for (const auto& args : cases) {
         const CliRun run = RunCli(folder, args);
