@@ -98,8 +98,19 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t NextCandidate
 
 }  // namespace
 
+ReadingsFinder::Kernel ReadingsFinder::BestKernel() {
+    if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) {
+        return Kernel::Avx512;
+    }
+    return __builtin_cpu_supports("avx2") ? Kernel::Avx2 : Kernel::Scalar;
+}
+
 ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column)
-    : column_(&column), columnStart_(column.Symbols().Bytes().data()) {
+    : ReadingsFinder(foldedQuery, column, BestKernel()) {}
+
+ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column,
+                               Kernel kernel)
+    : column_(&column), columnStart_(column.Symbols().Bytes().data()), kernel_(kernel) {
     for (const char typed : foldedQuery) {
         const LetterMask bit = LetterBit(typed);
         if (bit == 0) findable_ = false;
@@ -133,11 +144,6 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
         bothTable_[byte & 127] |= static_cast<std::uint8_t>(
             ((Holds(accepted_[first_], b) ? 1 : 0) | (Holds(accepted_[second_], b) ? 2 : 0))
             << shift);
-    }
-    if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) {
-        kernel_ = Kernel::Avx512;
-    } else if (__builtin_cpu_supports("avx2")) {
-        kernel_ = Kernel::Avx2;
     }
 }
 

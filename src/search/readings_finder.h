@@ -14,8 +14,13 @@ namespace vorn {
 
 class ReadingsFinder {
 public:
+    // The scanning loops, each giving the same answers; the widest this processor runs is used.
+    enum class Kernel { Scalar, Avx2, Avx512 };
+    static Kernel BestKernel();
+
     // The query folded; a query holding anything but ASCII letters and digits finds nothing.
     ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column);
+    ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column, Kernel kernel);
 
     bool Empty() const { return wanted_.empty() && findable_; }
 
@@ -49,7 +54,7 @@ private:
     // Both as one table by the byte's low seven bits: bits 0 and 1 for the first and second
     // position, bits 2 and 3 the same for the byte with its top bit set.
     std::array<std::uint8_t, 128> bothTable_{};
-    enum class Kernel { Scalar, Avx2, Avx512 } kernel_ = Kernel::Scalar;
+    Kernel kernel_;
 };
 
 }  // namespace vorn
