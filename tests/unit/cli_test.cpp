@@ -128,6 +128,21 @@ TEST(Cli, SearchFollowsTheReadingsSettingUnlessTold) {
     }
 }
 
+// Following every reading changes only the search: an import still writes the initials every
+// other copy of the program computes, 长 as c and 选 as nothing.
+TEST(Cli, ImportWritesTheStoredInitialsWhateverTheReadingsSetting) {
+    for (const char* extraFile : {"1\r\n", "0\r\n"}) {
+        TempFolder folder;
+        folder.Write("vorn-extra.ini", extraFile);
+        folder.Write("list.txt", EncodeCp936("\"小孩长大以后\",\"x\"\r\n\"以下选项中正确的是\",\"y\"\r\n"));
+        ASSERT_EQ(RunCli(folder, {"import", "list.txt"}).status, 0);
+        EXPECT_EQ(folder.Read("vorn.dat"),
+                  EncodeCp936("\"小孩长大以后\",\"x\",\"xhcdyh\"\r\n"
+                              "\"以下选项中正确的是\",\"y\",\"yxxzzqds\"\r\n"))
+            << extraFile;
+    }
+}
+
 TEST(Cli, WrongUsageExitsWithTwo) {
     TempFolder folder;
     const std::vector<std::vector<std::string>> cases = {
