@@ -49,27 +49,31 @@ __attribute__((target("avx2"), always_inline)) inline __m256i NotInSet(__m256i b
     return _mm256_cmpeq_epi8(hit, _mm256_setzero_si256());
 }
 
-// The packed table of both probes in registers: entry b & 127 has bits 0 and 1 for them, bits
-// 2 and 3 for b with its top bit set.
+// Both probes' tables in registers, each of 128 entries in two vectors: entry b & 127 has its
+// top bit set when b is accepted and b < 128, the bit below it when b + 128 is.
 struct PackedTable {
-    __m512i low;
-    __m512i high;
     __m512i lowA;
     __m512i highA;
     __m512i lowB;
     __m512i highB;
 };
 
+// Bit k: the byte at at + k is accepted. The entry's answer for a byte with its top bit set is
+// moved up by adding the entry to itself, so that the answer is always the top bit: that takes
+// one permute per 64 bytes on the shuffle port and the rest elsewhere.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline std::uint64_t
+Accepted64(const char* at, __m512i low, __m512i high) {
+    const __m512i bytes = _mm512_loadu_si512(at);
+    const __m512i entries = _mm512_permutex2var_epi8(low, bytes, high);
+    const __m512i answers =
+        _mm512_mask_add_epi8(entries, _mm512_movepi8_mask(bytes), entries, entries);
+    return _mm512_movepi8_mask(answers);
+}
+
 // Bit k: the probe bytes at a + k and b + k are both accepted.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline std::uint64_t
 Candidates64(const char* a, const char* b, const PackedTable& t) {
-    const __m512i bytesA = _mm512_loadu_si512(a);
-    const __m512i bytesB = _mm512_loadu_si512(b);
-    const __m512i entriesA = _mm512_permutex2var_epi8(t.low, bytesA, t.high);
-    const __m512i entriesB = _mm512_permutex2var_epi8(t.low, bytesB, t.high);
-    const __m512i bitA = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytesA), t.lowA, t.highA);
-    const __m512i bitB = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytesB), t.lowB, t.highB);
-    return _mm512_test_epi8_mask(entriesA, bitA) & _mm512_test_epi8_mask(entriesB, bitB);
+    return Accepted64(a, t.lowA, t.highA) & Accepted64(b, t.lowB, t.highB);
 }
 
 // The first start from start to limit, a multiple of 64 on, whose 64 starts hold candidates,
@@ -79,8 +83,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t NextCandidate
     const std::uint8_t* table, const char* probeA, const char* probeB, std::size_t start,
     std::size_t limit, std::uint64_t& mask) {
     const PackedTable tables{_mm512_loadu_si512(table), _mm512_loadu_si512(table + 64),
-                             _mm512_set1_epi8(1),       _mm512_set1_epi8(4),
-                             _mm512_set1_epi8(2),       _mm512_set1_epi8(8)};
+                             _mm512_loadu_si512(table + 128), _mm512_loadu_si512(table + 192)};
     // Two vectors per round: the common round without candidates costs one branch.
     for (; limit - start >= 64 && start <= limit; start += 128) {
         const std::uint64_t first = Candidates64(probeA + start, probeB + start, tables);
@@ -138,12 +141,12 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
     second_ = order.size() > 1 ? order[1] : order[0];
     firstTables_ = TablesOf(accepted_[first_]);
     secondTables_ = TablesOf(accepted_[second_]);
+    // The top bit answers for the byte below 128, the bit under it for the one above.
     for (unsigned byte = 0; byte < 256; ++byte) {
         const auto b = static_cast<unsigned char>(byte);
-        const int shift = byte < 128 ? 0 : 2;
-        bothTable_[byte & 127] |= static_cast<std::uint8_t>(
-            ((Holds(accepted_[first_], b) ? 1 : 0) | (Holds(accepted_[second_], b) ? 2 : 0))
-            << shift);
+        const auto bit = static_cast<std::uint8_t>(byte < 128 ? 0x80 : 0x40);
+        if (Holds(accepted_[first_], b)) packedTables_[byte & 127] |= bit;
+        if (Holds(accepted_[second_], b)) packedTables_[128 + (byte & 127)] |= bit;
     }
 }
 
@@ -209,7 +212,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t ReadingsFinde
     std::size_t start = from;
     while (start <= limit) {
         std::uint64_t mask = 0;
-        start = NextCandidates(bothTable_.data(), haystack + first_, haystack + second_, start,
+        start = NextCandidates(packedTables_.data(), haystack + first_, haystack + second_, start,
                                limit, mask);
         if (mask == 0) break;
         if (last - start < 63) mask &= (std::uint64_t{2} << (last - start)) - 1;

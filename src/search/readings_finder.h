@@ -51,9 +51,9 @@ private:
     // h * 16 + n is in the set, the high half the same for the bytes from 0x80.
     alignas(16) std::array<std::uint8_t, 32> firstTables_{};
     alignas(16) std::array<std::uint8_t, 32> secondTables_{};
-    // Both as one table by the byte's low seven bits: bits 0 and 1 for the first and second
-    // position, bits 2 and 3 the same for the byte with its top bit set.
-    std::array<std::uint8_t, 128> bothTable_{};
+    // Both by the byte's low seven bits, the first position's table then the second's: the top
+    // bit for the byte itself, the bit below it for the byte with its top bit set.
+    std::array<std::uint8_t, 256> packedTables_{};
     Kernel kernel_;
 };
 
