@@ -24,9 +24,13 @@ LetterMask MaskOf(std::string_view letters) {
 // (the tables list them commonest first) take the bytes no letter, digit or separator uses;
 // the few left over share kRareSymbol.
 struct SymbolCoding {
-    std::vector<unsigned char> symbolOfSet;  // by set number
-    std::array<LetterMask, 256> letters{};   // by byte
-    LetterMask rareLetters = 0;              // of all sets written as kRareSymbol
+    // Written for characters that are skipped; the separator, so never a symbol.
+    static constexpr unsigned char kSkipped = 0xFF;
+
+    std::vector<unsigned char> symbolOfSet;   // by set number
+    std::vector<unsigned char> symbolOfChar;  // by code point, the whole of the BMP
+    std::array<LetterMask, 256> letters{};    // by byte
+    LetterMask rareLetters = 0;               // of all sets written as kRareSymbol
 
     SymbolCoding() : symbolOfSet(ReadingInitialsSetCount() + 1, 0) {
         for (unsigned c = 0; c < 256; ++c) {
@@ -54,6 +58,18 @@ struct SymbolCoding {
                 symbolOfSet[set] = ReadingsColumn::kRareSymbol;
                 rareLetters |= MaskOf(initials);
             }
+        }
+        // Every character of a bank is in the BMP; a question is then coded by one lookup per
+        // character.
+        symbolOfChar.assign(0x10000, kSkipped);
+        for (char32_t ch = 0; ch < symbolOfChar.size(); ++ch) {
+            if (ch < 0x80) {
+                const auto c = static_cast<unsigned char>(ch);
+                if (IsDigit(c) || IsLetter(c)) symbolOfChar[ch] = c;
+                continue;
+            }
+            const std::size_t set = ReadingInitialsIndex(ch);
+            if (set != 0) symbolOfChar[ch] = symbolOfSet[set];
         }
     }
 };
@@ -89,18 +105,15 @@ TextColumn ReadingsColumn::WriteSymbols(const FoldedColumn& questions, RareChara
             const auto length = static_cast<std::int32_t>(question.size());
             char* const start = out;
             std::int32_t i = 0;
+            // Folded text is well-formed UTF-8.
             while (i < length) {
-                if (bytes[i] < 0x80) {
-                    const unsigned char c = bytes[i++];
-                    if (IsDigit(c) || IsLetter(c)) *out++ = static_cast<char>(c);
-                    continue;
-                }
                 UChar32 ch;
                 U8_NEXT_UNSAFE(bytes, i, ch);
-                const std::size_t set = ReadingInitialsIndex(static_cast<char32_t>(ch));
-                if (set == 0) continue;
-                const unsigned char symbol = coding.symbolOfSet[set];
+                if (ch > 0xFFFF) continue;
+                const unsigned char symbol = coding.symbolOfChar[static_cast<std::size_t>(ch)];
+                if (symbol == SymbolCoding::kSkipped) continue;
                 if (symbol == kRareSymbol) {
+                    const std::size_t set = ReadingInitialsIndex(static_cast<char32_t>(ch));
                     rare.emplace_back(offset + static_cast<std::size_t>(out - start),
                                       MaskOf(ReadingInitialsSet(set)));
                 }
