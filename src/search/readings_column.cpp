@@ -89,7 +89,25 @@ LetterMask LetterBit(char typed) {
 }
 
 ReadingsColumn::ReadingsColumn(const FoldedColumn& questions)
-    : symbols_(FoldedColumn::FromSearchedText(WriteSymbols(questions, rare_))) {}
+    : symbols_(FoldedColumn::FromSearchedText(WriteSymbols(questions, rare_))) {
+    const SymbolCoding& coding = Coding();
+    for (std::size_t i = 0; i < typedBytes_.size(); ++i) {
+        const LetterMask bit = LetterMask{1} << i;
+        TypedBytes& typed = typedBytes_[i];
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            if ((coding.letters[byte] & bit) != 0 ||
+                (byte == kRareSymbol && (coding.rareLetters & bit) != 0)) {
+                typed.bytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
+                typed.count += symbols_.Frequencies().Count(static_cast<unsigned char>(byte));
+            }
+        }
+    }
+}
+
+const ReadingsColumn::TypedBytes& ReadingsColumn::BytesTypedAs(char typed) const {
+    const LetterMask bit = LetterBit(typed);
+    return bit == 0 ? untypable_ : typedBytes_[static_cast<std::size_t>(__builtin_ctzll(bit))];
+}
 
 TextColumn ReadingsColumn::WriteSymbols(const FoldedColumn& questions, RareCharacters& rare) {
     const SymbolCoding& coding = Coding();
@@ -126,10 +144,6 @@ TextColumn ReadingsColumn::WriteSymbols(const FoldedColumn& questions, RareChara
     }
     return text;
 }
-
-LetterMask ReadingsColumn::SymbolLetters(unsigned char symbol) { return Coding().letters[symbol]; }
-
-LetterMask ReadingsColumn::AnyRareLetters() { return Coding().rareLetters; }
 
 LetterMask ReadingsColumn::RareLetters(std::size_t offset) const {
     const auto found = std::lower_bound(rare_.begin(), rare_.end(), offset,

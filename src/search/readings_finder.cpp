@@ -7,19 +7,7 @@
 namespace vorn {
 namespace {
 
-using ByteSet = ReadingsFinder::ByteSet;
-
 bool Holds(const ByteSet& set, unsigned char byte) { return (set[byte / 64] >> (byte % 64)) & 1; }
-
-std::uint64_t ExpectedCount(const ByteSet& set, const ByteFrequencies& frequencies) {
-    std::uint64_t count = 0;
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        if (Holds(set, static_cast<unsigned char>(byte))) {
-            count += frequencies.Count(static_cast<unsigned char>(byte));
-        }
-    }
-    return count;
-}
 
 std::array<std::uint8_t, 32> TablesOf(const ByteSet& set) {
     std::array<std::uint8_t, 32> tables{};
@@ -114,25 +102,17 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
 ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column,
                                Kernel kernel)
     : column_(&column), columnStart_(column.Symbols().Bytes().data()), kernel_(kernel) {
+    std::vector<std::uint64_t> expected;
     for (const char typed : foldedQuery) {
         const LetterMask bit = LetterBit(typed);
         if (bit == 0) findable_ = false;
-        ByteSet accepted{};
-        for (unsigned byte = 0; byte < 256; ++byte) {
-            if ((ReadingsColumn::SymbolLetters(static_cast<unsigned char>(byte)) & bit) != 0 ||
-                (byte == ReadingsColumn::kRareSymbol &&
-                 (bit & ReadingsColumn::AnyRareLetters()) != 0)) {
-                accepted[byte / 64] |= std::uint64_t{1} << (byte % 64);
-            }
-        }
+        const ReadingsColumn::TypedBytes& bytes = column.BytesTypedAs(typed);
         wanted_.push_back(bit);
-        accepted_.push_back(accepted);
+        accepted_.push_back(bytes.bytes);
+        expected.push_back(bytes.count);
     }
     if (wanted_.empty()) return;
     // The prefilter tests the two positions least likely to accept a byte.
-    const ByteFrequencies& frequencies = column.Symbols().Frequencies();
-    std::vector<std::uint64_t> expected;
-    for (const ByteSet& set : accepted_) expected.push_back(ExpectedCount(set, frequencies));
     std::vector<std::size_t> order(expected.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),

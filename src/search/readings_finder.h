@@ -28,10 +28,6 @@ public:
     // bytes after it lie inside the column's bytes).
     std::size_t Find(std::string_view haystack, std::size_t from, std::size_t readable) const;
 
-    // The 256-bit set of bytes a query position may meet, kRareSymbol included when a rare
-    // set may hold the letter.
-    using ByteSet = std::array<std::uint64_t, 4>;
-
 private:
     bool MatchesAt(const char* at) const;
     std::size_t FindScalar(const char* haystack, std::size_t from, std::size_t last) const;
