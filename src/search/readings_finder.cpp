@@ -44,6 +44,8 @@ struct PackedTable {
     __m512i highA;
     __m512i lowB;
     __m512i highB;
+    __m512i lowC;
+    __m512i highC;
 };
 
 // Bit k: the byte at at + k is accepted. The entry's answer for a byte with its top bit set is
@@ -58,30 +60,36 @@ Accepted64(const char* at, __m512i low, __m512i high) {
     return _mm512_movepi8_mask(answers);
 }
 
-// Bit k: the probe bytes at a + k and b + k are both accepted.
+// Bit k: the probe bytes at a + k, b + k (and c + k) are all accepted.
+template <bool kThree>
 __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline std::uint64_t
-Candidates64(const char* a, const char* b, const PackedTable& t) {
-    return Accepted64(a, t.lowA, t.highA) & Accepted64(b, t.lowB, t.highB);
+Candidates64(const char* a, const char* b, const char* c, const PackedTable& t) {
+    const std::uint64_t two = Accepted64(a, t.lowA, t.highA) & Accepted64(b, t.lowB, t.highB);
+    return kThree ? two & Accepted64(c, t.lowC, t.highC) : two;
 }
 
 // The first start from start to limit, a multiple of 64 on, whose 64 starts hold candidates,
 // their bits in mask; past limit with mask 0 when none does. No call is made inside, so the
 // table and constants stay in registers.
+template <bool kThree>
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t NextCandidates(
-    const std::uint8_t* table, const char* probeA, const char* probeB, std::size_t start,
-    std::size_t limit, std::uint64_t& mask) {
-    const PackedTable tables{_mm512_loadu_si512(table), _mm512_loadu_si512(table + 64),
-                             _mm512_loadu_si512(table + 128), _mm512_loadu_si512(table + 192)};
+    const std::uint8_t* table, const char* probeA, const char* probeB, const char* probeC,
+    std::size_t start, std::size_t limit, std::uint64_t& mask) {
+    const PackedTable tables{_mm512_loadu_si512(table),       _mm512_loadu_si512(table + 64),
+                             _mm512_loadu_si512(table + 128), _mm512_loadu_si512(table + 192),
+                             _mm512_loadu_si512(table + 256), _mm512_loadu_si512(table + 320)};
     // Two vectors per round: the common round without candidates costs one branch.
     for (; limit - start >= 64 && start <= limit; start += 128) {
-        const std::uint64_t first = Candidates64(probeA + start, probeB + start, tables);
-        const std::uint64_t second = Candidates64(probeA + start + 64, probeB + start + 64, tables);
+        const std::uint64_t first =
+            Candidates64<kThree>(probeA + start, probeB + start, probeC + start, tables);
+        const std::uint64_t second = Candidates64<kThree>(probeA + start + 64, probeB + start + 64,
+                                                          probeC + start + 64, tables);
         if ((first | second) == 0) continue;
         mask = first != 0 ? first : second;
         return first != 0 ? start : start + 64;
     }
     for (; start <= limit; start += 64) {
-        mask = Candidates64(probeA + start, probeB + start, tables);
+        mask = Candidates64<kThree>(probeA + start, probeB + start, probeC + start, tables);
         if (mask != 0) return start;
     }
     return start;
@@ -119,6 +127,12 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
                      [&](std::size_t a, std::size_t b) { return expected[a] < expected[b]; });
     first_ = order[0];
     second_ = order.size() > 1 ? order[1] : order[0];
+    third_ = order.size() > 2 ? order[2] : second_;
+    const double total = static_cast<double>(column.Symbols().Bytes().size());
+    threeProbes_ = order.size() > 2 && static_cast<double>(expected[first_]) *
+                                               static_cast<double>(expected[second_]) *
+                                               kBytesPerCandidate >
+                                           total * total;
     firstTables_ = TablesOf(accepted_[first_]);
     secondTables_ = TablesOf(accepted_[second_]);
     // The top bit answers for the byte below 128, the bit under it for the one above.
@@ -127,6 +141,7 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
         const auto bit = static_cast<std::uint8_t>(byte < 128 ? 0x80 : 0x40);
         if (Holds(accepted_[first_], b)) packedTables_[byte & 127] |= bit;
         if (Holds(accepted_[second_], b)) packedTables_[128 + (byte & 127)] |= bit;
+        if (Holds(accepted_[third_], b)) packedTables_[256 + (byte & 127)] |= bit;
     }
 }
 
@@ -186,14 +201,15 @@ __attribute__((target("avx2"))) std::size_t ReadingsFinder::FindAvx2(const char*
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t ReadingsFinder::FindAvx512(
     const char* haystack, std::size_t from, std::size_t last, std::size_t readable) const {
     // Starts up to limit may be tested a whole vector at a time.
-    const std::size_t reach = std::max(first_, second_) + 64;
+    const std::size_t reach = std::max({first_, second_, third_}) + 64;
     if (readable < reach || from > last) return FindScalar(haystack, from, last);
+    const auto next = threeProbes_ ? NextCandidates<true> : NextCandidates<false>;
     const std::size_t limit = std::min(last, readable - reach);
     std::size_t start = from;
     while (start <= limit) {
         std::uint64_t mask = 0;
-        start = NextCandidates(packedTables_.data(), haystack + first_, haystack + second_, start,
-                               limit, mask);
+        start = next(packedTables_.data(), haystack + first_, haystack + second_, haystack + third_,
+                     start, limit, mask);
         if (mask == 0) break;
         if (last - start < 63) mask &= (std::uint64_t{2} << (last - start)) - 1;
         for (; mask != 0; mask &= mask - 1) {

@@ -29,6 +29,13 @@ public:
     std::size_t Find(std::string_view haystack, std::size_t from, std::size_t readable) const;
 
 private:
+    // Where two positions are expected, by the column's byte counts, to let through more than
+    // one candidate per this many bytes, a third is tested too. The counts take positions as
+    // independent; in questions they are not, and some 70 times as many candidates turn up, so
+    // this stands for about one real candidate per 1,000 bytes, where a candidate (a branch
+    // mispredicted, the query compared) costs more than the third test. Measured with vorn-bench.
+    static constexpr double kBytesPerCandidate = 65536;
+
     bool MatchesAt(const char* at) const;
     std::size_t FindScalar(const char* haystack, std::size_t from, std::size_t last) const;
     std::size_t FindAvx2(const char* haystack, std::size_t from, std::size_t last,
@@ -43,13 +50,17 @@ private:
     bool findable_ = true;
     std::size_t first_ = 0;  // the two positions the prefilter tests
     std::size_t second_ = 0;
+    // And a third, where two would let through many candidates (AVX-512 only).
+    std::size_t third_ = 0;
+    bool threeProbes_ = false;
     // Their byte sets as pshufb tables: entry n of the low half has bit h set when the byte
     // h * 16 + n is in the set, the high half the same for the bytes from 0x80.
     alignas(16) std::array<std::uint8_t, 32> firstTables_{};
     alignas(16) std::array<std::uint8_t, 32> secondTables_{};
-    // Both by the byte's low seven bits, the first position's table then the second's: the top
-    // bit for the byte itself, the bit below it for the byte with its top bit set.
-    std::array<std::uint8_t, 256> packedTables_{};
+    // All three by the byte's low seven bits, the first position's table, the second's, the
+    // third's: the top bit for the byte itself, the bit below it for the byte with its top bit
+    // set.
+    std::array<std::uint8_t, 384> packedTables_{};
     Kernel kernel_;
 };
 
