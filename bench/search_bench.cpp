@@ -285,8 +285,11 @@ int RunReadings(const BankIndex& index, const QuestionBank& bank, const Queries&
                 double initialsFloorMs) {
     const std::size_t memory = index.Readings().MemoryBytes();
     const std::size_t questions = bank.QuestionColumn().Bytes().size();
-    std::printf("readings: column_bytes=%zu question_column_bytes=%zu memory_ratio=%.2f\n", memory,
-                questions, static_cast<double>(memory) / questions);
+    // What building it adds to the load, built again here from the folded questions.
+    const double buildMs = MedianMs([] {}, [&] { KeepAlive(ReadingsColumn(index.Questions())); });
+    std::printf(
+        "readings: column_bytes=%zu question_column_bytes=%zu memory_ratio=%.2f build_ms=%.1f\n",
+        memory, questions, static_cast<double>(memory) / questions, buildMs);
     std::printf("floor: memchr readings_ms=%.3f\n", MemchrFloorMs(index.Readings().Symbols()));
     SearchBench stored(index, 0, initialsFloorMs);
     SearchBench all(index, 0, initialsFloorMs, true);

@@ -24,9 +24,13 @@ LetterMask MaskOf(std::string_view letters) {
 // (the tables list them commonest first) take the bytes no letter, digit or separator uses;
 // the few left over share kRareSymbol.
 struct SymbolCoding {
-    std::vector<unsigned char> symbolOfSet;  // by set number
-    std::array<LetterMask, 256> letters{};   // by byte
-    LetterMask rareLetters = 0;              // of all sets written as kRareSymbol
+    // Written for characters that are skipped; the separator, so never a symbol.
+    static constexpr unsigned char kSkipped = 0xFF;
+
+    std::vector<unsigned char> symbolOfSet;   // by set number
+    std::vector<unsigned char> symbolOfChar;  // by code point, the whole of the BMP
+    std::array<LetterMask, 256> letters{};    // by byte
+    LetterMask rareLetters = 0;               // of all sets written as kRareSymbol
 
     SymbolCoding() : symbolOfSet(ReadingInitialsSetCount() + 1, 0) {
         for (unsigned c = 0; c < 256; ++c) {
@@ -55,6 +59,18 @@ struct SymbolCoding {
                 rareLetters |= MaskOf(initials);
             }
         }
+        // Every character of a bank is in the BMP; a question is then coded by one lookup per
+        // character.
+        symbolOfChar.assign(0x10000, kSkipped);
+        for (char32_t ch = 0; ch < symbolOfChar.size(); ++ch) {
+            if (ch < 0x80) {
+                const auto c = static_cast<unsigned char>(ch);
+                if (IsDigit(c) || IsLetter(c)) symbolOfChar[ch] = c;
+                continue;
+            }
+            const std::size_t set = ReadingInitialsIndex(ch);
+            if (set != 0) symbolOfChar[ch] = symbolOfSet[set];
+        }
     }
 };
 
@@ -73,7 +89,25 @@ LetterMask LetterBit(char typed) {
 }
 
 ReadingsColumn::ReadingsColumn(const FoldedColumn& questions)
-    : symbols_(FoldedColumn::FromSearchedText(WriteSymbols(questions, rare_))) {}
+    : symbols_(FoldedColumn::FromSearchedText(WriteSymbols(questions, rare_))) {
+    const SymbolCoding& coding = Coding();
+    for (std::size_t i = 0; i < typedBytes_.size(); ++i) {
+        const LetterMask bit = LetterMask{1} << i;
+        TypedBytes& typed = typedBytes_[i];
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            if ((coding.letters[byte] & bit) != 0 ||
+                (byte == kRareSymbol && (coding.rareLetters & bit) != 0)) {
+                typed.bytes[byte / 64] |= std::uint64_t{1} << (byte % 64);
+                typed.count += symbols_.Frequencies().Count(static_cast<unsigned char>(byte));
+            }
+        }
+    }
+}
+
+const ReadingsColumn::TypedBytes& ReadingsColumn::BytesTypedAs(char typed) const {
+    const LetterMask bit = LetterBit(typed);
+    return bit == 0 ? untypable_ : typedBytes_[static_cast<std::size_t>(__builtin_ctzll(bit))];
+}
 
 TextColumn ReadingsColumn::WriteSymbols(const FoldedColumn& questions, RareCharacters& rare) {
     const SymbolCoding& coding = Coding();
@@ -89,18 +123,15 @@ TextColumn ReadingsColumn::WriteSymbols(const FoldedColumn& questions, RareChara
             const auto length = static_cast<std::int32_t>(question.size());
             char* const start = out;
             std::int32_t i = 0;
+            // Folded text is well-formed UTF-8.
             while (i < length) {
-                if (bytes[i] < 0x80) {
-                    const unsigned char c = bytes[i++];
-                    if (IsDigit(c) || IsLetter(c)) *out++ = static_cast<char>(c);
-                    continue;
-                }
                 UChar32 ch;
                 U8_NEXT_UNSAFE(bytes, i, ch);
-                const std::size_t set = ReadingInitialsIndex(static_cast<char32_t>(ch));
-                if (set == 0) continue;
-                const unsigned char symbol = coding.symbolOfSet[set];
+                if (ch > 0xFFFF) continue;
+                const unsigned char symbol = coding.symbolOfChar[static_cast<std::size_t>(ch)];
+                if (symbol == SymbolCoding::kSkipped) continue;
                 if (symbol == kRareSymbol) {
+                    const std::size_t set = ReadingInitialsIndex(static_cast<char32_t>(ch));
                     rare.emplace_back(offset + static_cast<std::size_t>(out - start),
                                       MaskOf(ReadingInitialsSet(set)));
                 }
@@ -113,10 +144,6 @@ TextColumn ReadingsColumn::WriteSymbols(const FoldedColumn& questions, RareChara
     }
     return text;
 }
-
-LetterMask ReadingsColumn::SymbolLetters(unsigned char symbol) { return Coding().letters[symbol]; }
-
-LetterMask ReadingsColumn::AnyRareLetters() { return Coding().rareLetters; }
 
 LetterMask ReadingsColumn::RareLetters(std::size_t offset) const {
     const auto found = std::lower_bound(rare_.begin(), rare_.end(), offset,

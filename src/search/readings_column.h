@@ -2,6 +2,7 @@
 // every reading of a character and not only the one letter its stored initials give it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -17,6 +18,9 @@ using LetterMask = std::uint64_t;
 // The bit of one typed character (folded), 0 for anything but an ASCII letter or digit.
 LetterMask LetterBit(char typed);
 
+// A set of byte values, bit b for the byte b.
+using ByteSet = std::array<std::uint64_t, 4>;
+
 // One byte per character that can be typed at all: a Chinese character stands for the initials
 // of all its readings, an ASCII letter or digit (after folding) for itself; everything else is
 // skipped, as the stored initials skip it. Rows end with FoldedColumn::kSeparator.
@@ -30,13 +34,16 @@ public:
 
     const FoldedColumn& Symbols() const { return symbols_; }
 
-    // What a byte of the column stands for (nothing for the separator; for kRareSymbol, ask
-    // RareLetters).
-    static LetterMask SymbolLetters(unsigned char symbol);
     // The letters of the rare character at this offset of the column's bytes.
     LetterMask RareLetters(std::size_t offset) const;
-    // Every letter some rare character may be typed as: kRareSymbol can stand for no other.
-    static LetterMask AnyRareLetters();
+
+    // The bytes of the column a typed character may meet (kRareSymbol included when a rare
+    // character may be typed so), and how many of them the column holds; worked out once.
+    struct TypedBytes {
+        ByteSet bytes{};
+        std::uint64_t count = 0;
+    };
+    const TypedBytes& BytesTypedAs(char typed) const;
 
     // Bytes held for the column, its row offsets and the rare characters.
     std::size_t MemoryBytes() const;
@@ -48,6 +55,8 @@ private:
 
     RareCharacters rare_;  // filled while symbols_ is written, so declared first
     FoldedColumn symbols_;
+    std::array<TypedBytes, 36> typedBytes_;  // a to z, then 0 to 9
+    TypedBytes untypable_;                   // nothing
 };
 
 }  // namespace vorn

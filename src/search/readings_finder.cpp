@@ -7,19 +7,7 @@
 namespace vorn {
 namespace {
 
-using ByteSet = ReadingsFinder::ByteSet;
-
 bool Holds(const ByteSet& set, unsigned char byte) { return (set[byte / 64] >> (byte % 64)) & 1; }
-
-std::uint64_t ExpectedCount(const ByteSet& set, const ByteFrequencies& frequencies) {
-    std::uint64_t count = 0;
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        if (Holds(set, static_cast<unsigned char>(byte))) {
-            count += frequencies.Count(static_cast<unsigned char>(byte));
-        }
-    }
-    return count;
-}
 
 std::array<std::uint8_t, 32> TablesOf(const ByteSet& set) {
     std::array<std::uint8_t, 32> tables{};
@@ -49,48 +37,59 @@ __attribute__((target("avx2"), always_inline)) inline __m256i NotInSet(__m256i b
     return _mm256_cmpeq_epi8(hit, _mm256_setzero_si256());
 }
 
-// The packed table of both probes in registers: entry b & 127 has bits 0 and 1 for them, bits
-// 2 and 3 for b with its top bit set.
+// Both probes' tables in registers, each of 128 entries in two vectors: entry b & 127 has its
+// top bit set when b is accepted and b < 128, the bit below it when b + 128 is.
 struct PackedTable {
-    __m512i low;
-    __m512i high;
     __m512i lowA;
     __m512i highA;
     __m512i lowB;
     __m512i highB;
+    __m512i lowC;
+    __m512i highC;
 };
 
-// Bit k: the probe bytes at a + k and b + k are both accepted.
+// Bit k: the byte at at + k is accepted. The entry's answer for a byte with its top bit set is
+// moved up by adding the entry to itself, so that the answer is always the top bit: that takes
+// one permute per 64 bytes on the shuffle port and the rest elsewhere.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline std::uint64_t
-Candidates64(const char* a, const char* b, const PackedTable& t) {
-    const __m512i bytesA = _mm512_loadu_si512(a);
-    const __m512i bytesB = _mm512_loadu_si512(b);
-    const __m512i entriesA = _mm512_permutex2var_epi8(t.low, bytesA, t.high);
-    const __m512i entriesB = _mm512_permutex2var_epi8(t.low, bytesB, t.high);
-    const __m512i bitA = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytesA), t.lowA, t.highA);
-    const __m512i bitB = _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytesB), t.lowB, t.highB);
-    return _mm512_test_epi8_mask(entriesA, bitA) & _mm512_test_epi8_mask(entriesB, bitB);
+Accepted64(const char* at, __m512i low, __m512i high) {
+    const __m512i bytes = _mm512_loadu_si512(at);
+    const __m512i entries = _mm512_permutex2var_epi8(low, bytes, high);
+    const __m512i answers =
+        _mm512_mask_add_epi8(entries, _mm512_movepi8_mask(bytes), entries, entries);
+    return _mm512_movepi8_mask(answers);
+}
+
+// Bit k: the probe bytes at a + k, b + k (and c + k) are all accepted.
+template <bool kThree>
+__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline std::uint64_t
+Candidates64(const char* a, const char* b, const char* c, const PackedTable& t) {
+    const std::uint64_t two = Accepted64(a, t.lowA, t.highA) & Accepted64(b, t.lowB, t.highB);
+    return kThree ? two & Accepted64(c, t.lowC, t.highC) : two;
 }
 
 // The first start from start to limit, a multiple of 64 on, whose 64 starts hold candidates,
 // their bits in mask; past limit with mask 0 when none does. No call is made inside, so the
 // table and constants stay in registers.
+template <bool kThree>
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t NextCandidates(
-    const std::uint8_t* table, const char* probeA, const char* probeB, std::size_t start,
-    std::size_t limit, std::uint64_t& mask) {
-    const PackedTable tables{_mm512_loadu_si512(table), _mm512_loadu_si512(table + 64),
-                             _mm512_set1_epi8(1),       _mm512_set1_epi8(4),
-                             _mm512_set1_epi8(2),       _mm512_set1_epi8(8)};
+    const std::uint8_t* table, const char* probeA, const char* probeB, const char* probeC,
+    std::size_t start, std::size_t limit, std::uint64_t& mask) {
+    const PackedTable tables{_mm512_loadu_si512(table),       _mm512_loadu_si512(table + 64),
+                             _mm512_loadu_si512(table + 128), _mm512_loadu_si512(table + 192),
+                             _mm512_loadu_si512(table + 256), _mm512_loadu_si512(table + 320)};
     // Two vectors per round: the common round without candidates costs one branch.
     for (; limit - start >= 64 && start <= limit; start += 128) {
-        const std::uint64_t first = Candidates64(probeA + start, probeB + start, tables);
-        const std::uint64_t second = Candidates64(probeA + start + 64, probeB + start + 64, tables);
+        const std::uint64_t first =
+            Candidates64<kThree>(probeA + start, probeB + start, probeC + start, tables);
+        const std::uint64_t second = Candidates64<kThree>(probeA + start + 64, probeB + start + 64,
+                                                          probeC + start + 64, tables);
         if ((first | second) == 0) continue;
         mask = first != 0 ? first : second;
         return first != 0 ? start : start + 64;
     }
     for (; start <= limit; start += 64) {
-        mask = Candidates64(probeA + start, probeB + start, tables);
+        mask = Candidates64<kThree>(probeA + start, probeB + start, probeC + start, tables);
         if (mask != 0) return start;
     }
     return start;
@@ -98,46 +97,51 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t NextCandidate
 
 }  // namespace
 
+ReadingsFinder::Kernel ReadingsFinder::BestKernel() {
+    if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) {
+        return Kernel::Avx512;
+    }
+    return __builtin_cpu_supports("avx2") ? Kernel::Avx2 : Kernel::Scalar;
+}
+
 ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column)
-    : column_(&column), columnStart_(column.Symbols().Bytes().data()) {
+    : ReadingsFinder(foldedQuery, column, BestKernel()) {}
+
+ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column,
+                               Kernel kernel)
+    : column_(&column), columnStart_(column.Symbols().Bytes().data()), kernel_(kernel) {
+    std::vector<std::uint64_t> expected;
     for (const char typed : foldedQuery) {
         const LetterMask bit = LetterBit(typed);
         if (bit == 0) findable_ = false;
-        ByteSet accepted{};
-        for (unsigned byte = 0; byte < 256; ++byte) {
-            if ((ReadingsColumn::SymbolLetters(static_cast<unsigned char>(byte)) & bit) != 0 ||
-                (byte == ReadingsColumn::kRareSymbol &&
-                 (bit & ReadingsColumn::AnyRareLetters()) != 0)) {
-                accepted[byte / 64] |= std::uint64_t{1} << (byte % 64);
-            }
-        }
+        const ReadingsColumn::TypedBytes& bytes = column.BytesTypedAs(typed);
         wanted_.push_back(bit);
-        accepted_.push_back(accepted);
+        accepted_.push_back(bytes.bytes);
+        expected.push_back(bytes.count);
     }
     if (wanted_.empty()) return;
     // The prefilter tests the two positions least likely to accept a byte.
-    const ByteFrequencies& frequencies = column.Symbols().Frequencies();
-    std::vector<std::uint64_t> expected;
-    for (const ByteSet& set : accepted_) expected.push_back(ExpectedCount(set, frequencies));
     std::vector<std::size_t> order(expected.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return expected[a] < expected[b]; });
     first_ = order[0];
     second_ = order.size() > 1 ? order[1] : order[0];
+    third_ = order.size() > 2 ? order[2] : second_;
+    const double total = static_cast<double>(column.Symbols().Bytes().size());
+    threeProbes_ = order.size() > 2 && static_cast<double>(expected[first_]) *
+                                               static_cast<double>(expected[second_]) *
+                                               kBytesPerCandidate >
+                                           total * total;
     firstTables_ = TablesOf(accepted_[first_]);
     secondTables_ = TablesOf(accepted_[second_]);
+    // The top bit answers for the byte below 128, the bit under it for the one above.
     for (unsigned byte = 0; byte < 256; ++byte) {
         const auto b = static_cast<unsigned char>(byte);
-        const int shift = byte < 128 ? 0 : 2;
-        bothTable_[byte & 127] |= static_cast<std::uint8_t>(
-            ((Holds(accepted_[first_], b) ? 1 : 0) | (Holds(accepted_[second_], b) ? 2 : 0))
-            << shift);
-    }
-    if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) {
-        kernel_ = Kernel::Avx512;
-    } else if (__builtin_cpu_supports("avx2")) {
-        kernel_ = Kernel::Avx2;
+        const auto bit = static_cast<std::uint8_t>(byte < 128 ? 0x80 : 0x40);
+        if (Holds(accepted_[first_], b)) packedTables_[byte & 127] |= bit;
+        if (Holds(accepted_[second_], b)) packedTables_[128 + (byte & 127)] |= bit;
+        if (Holds(accepted_[third_], b)) packedTables_[256 + (byte & 127)] |= bit;
     }
 }
 
@@ -197,14 +201,15 @@ __attribute__((target("avx2"))) std::size_t ReadingsFinder::FindAvx2(const char*
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t ReadingsFinder::FindAvx512(
     const char* haystack, std::size_t from, std::size_t last, std::size_t readable) const {
     // Starts up to limit may be tested a whole vector at a time.
-    const std::size_t reach = std::max(first_, second_) + 64;
+    const std::size_t reach = std::max({first_, second_, third_}) + 64;
     if (readable < reach || from > last) return FindScalar(haystack, from, last);
+    const auto next = threeProbes_ ? NextCandidates<true> : NextCandidates<false>;
     const std::size_t limit = std::min(last, readable - reach);
     std::size_t start = from;
     while (start <= limit) {
         std::uint64_t mask = 0;
-        start = NextCandidates(bothTable_.data(), haystack + first_, haystack + second_, start,
-                               limit, mask);
+        start = next(packedTables_.data(), haystack + first_, haystack + second_, haystack + third_,
+                     start, limit, mask);
         if (mask == 0) break;
         if (last - start < 63) mask &= (std::uint64_t{2} << (last - start)) - 1;
         for (; mask != 0; mask &= mask - 1) {

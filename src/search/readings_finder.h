@@ -14,8 +14,13 @@ namespace vorn {
 
 class ReadingsFinder {
 public:
+    // The scanning loops, each giving the same answers; the widest this processor runs is used.
+    enum class Kernel { Scalar, Avx2, Avx512 };
+    static Kernel BestKernel();
+
     // The query folded; a query holding anything but ASCII letters and digits finds nothing.
     ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column);
+    ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column, Kernel kernel);
 
     bool Empty() const { return wanted_.empty() && findable_; }
 
@@ -23,11 +28,14 @@ public:
     // bytes after it lie inside the column's bytes).
     std::size_t Find(std::string_view haystack, std::size_t from, std::size_t readable) const;
 
-    // The 256-bit set of bytes a query position may meet, kRareSymbol included when a rare
-    // set may hold the letter.
-    using ByteSet = std::array<std::uint64_t, 4>;
-
 private:
+    // Where two positions are expected, by the column's byte counts, to let through more than
+    // one candidate per this many bytes, a third is tested too. The counts take positions as
+    // independent; in questions they are not, and some 70 times as many candidates turn up, so
+    // this stands for about one real candidate per 1,000 bytes, where a candidate (a branch
+    // mispredicted, the query compared) costs more than the third test. Measured with vorn-bench.
+    static constexpr double kBytesPerCandidate = 65536;
+
     bool MatchesAt(const char* at) const;
     std::size_t FindScalar(const char* haystack, std::size_t from, std::size_t last) const;
     std::size_t FindAvx2(const char* haystack, std::size_t from, std::size_t last,
@@ -42,14 +50,18 @@ private:
     bool findable_ = true;
     std::size_t first_ = 0;  // the two positions the prefilter tests
     std::size_t second_ = 0;
+    // And a third, where two would let through many candidates (AVX-512 only).
+    std::size_t third_ = 0;
+    bool threeProbes_ = false;
     // Their byte sets as pshufb tables: entry n of the low half has bit h set when the byte
     // h * 16 + n is in the set, the high half the same for the bytes from 0x80.
     alignas(16) std::array<std::uint8_t, 32> firstTables_{};
     alignas(16) std::array<std::uint8_t, 32> secondTables_{};
-    // Both as one table by the byte's low seven bits: bits 0 and 1 for the first and second
-    // position, bits 2 and 3 the same for the byte with its top bit set.
-    std::array<std::uint8_t, 128> bothTable_{};
-    enum class Kernel { Scalar, Avx2, Avx512 } kernel_ = Kernel::Scalar;
+    // All three by the byte's low seven bits, the first position's table, the second's, the
+    // third's: the top bit for the byte itself, the bit below it for the byte with its top bit
+    // set.
+    std::array<std::uint8_t, 384> packedTables_{};
+    Kernel kernel_;
 };
 
 }  // namespace vorn

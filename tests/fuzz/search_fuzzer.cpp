@@ -1,7 +1,7 @@
 // Typing into the query box, against the literal reference searches of the unit tests: the
 // input becomes a small bank and a sequence of query box changes, mode and option switches and
-// minimum lengths; after every step both implementations must hold the same three lists, the
-// same Query and the same LastQueryLen.
+// minimum lengths, with or without following every reading; after every step both
+// implementations must hold the same three lists, the same Query and the same LastQueryLen.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -29,6 +29,8 @@ const std::vector<std::string> kCharacters = {
     // outside the Basic Multilingual Plane: a Deseret pair and an emoji
     "\U00010400", "\U00010428", "\U0001F600",
     "中", "国", "的", " ", "\u3000", "\uFFFD", "?", "\x01",
+    // polyphones, a character the stored initials skip, one of the rare sets of readings
+    "长", "行", "选", "哈",
 };
 // clang-format on
 
@@ -71,6 +73,7 @@ public:
         fast.settings.PinyinMinLen = input_.ConsumeIntegralInRange<int>(0, 10);
         fast.PinyinMode = input_.ConsumeBool();
         fast.MultipleKeywords = input_.ConsumeBool();
+        fast.AllReadings = input_.ConsumeBool();
         SearchState reference = fast;
 
         const auto change = [&](const std::string& text) {

@@ -123,8 +123,8 @@ TEST(Cli, SearchFollowsTheReadingsSettingUnlessTold) {
         std::vector<std::string> args = {"search", "--initials", "--pinyin-min", "4"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back("xhzd");
-        const std::string label = std::string(c.extraFile ? c.extraFile : "-") + " " +
-                                  std::to_string(c.options.size());
+        const std::string label =
+            std::string(c.extraFile ? c.extraFile : "-") + " " + std::to_string(c.options.size());
         const CliRun run = RunCli(folder, args);
         EXPECT_EQ(run.status, c.status) << label;
         EXPECT_EQ(run.out, c.out) << label;
@@ -178,6 +178,22 @@ TEST(Cli, ImportDetectsTheEncodingOnlyWhenAsked) {
     const CliRun both = RunCli(folder, {"import", "list.txt", "--utf8", "--detect-encoding"});
     EXPECT_EQ(both.status, 2);
     EXPECT_EQ(folder.Read("vorn.dat"), "");
+}
+
+// Following every reading changes only the search: an import still writes the initials every
+// other copy of the program computes, 长 as c and 选 as nothing.
+TEST(Cli, ImportWritesTheStoredInitialsWhateverTheReadingsSetting) {
+    for (const char* extraFile : {"1\r\n", "0\r\n"}) {
+        TempFolder folder;
+        folder.Write("vorn-extra.ini", extraFile);
+        folder.Write("list.txt",
+                     EncodeCp936("\"小孩长大以后\",\"x\"\r\n\"以下选项中正确的是\",\"y\"\r\n"));
+        ASSERT_EQ(RunCli(folder, {"import", "list.txt"}).status, 0);
+        EXPECT_EQ(folder.Read("vorn.dat"),
+                  EncodeCp936("\"小孩长大以后\",\"x\",\"xhcdyh\"\r\n"
+                              "\"以下选项中正确的是\",\"y\",\"yxxzzqds\"\r\n"))
+            << extraFile;
+    }
 }
 
 TEST(Cli, WrongUsageExitsWithTwo) {
