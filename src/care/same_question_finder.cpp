@@ -85,23 +85,23 @@ std::vector<std::vector<SameQuestion>> FindSameQuestions(
     // For the first entry of each answer to a question: the entry of the next answer found for
     // it, so the answers of a question form a chain from its first entry.
     std::vector<std::uint32_t> nextAnswer(entries, kNone);
-    std::string otherKey, answerKey;
-    const auto sameText = [&otherKey](std::string_view text, const std::string& textKey) {
-        MakeSameTextKey(text, otherKey);
-        return otherKey == textKey;
+    std::string otherBuffer, answerBuffer;
+    const auto sameText = [&otherBuffer](std::string_view text, std::string_view textKey) {
+        return MakeSameTextKey(text, otherBuffer) == textKey;
     };
     // The table lookups miss the cache; the keys of the next rows are made (and their slots
     // fetched) a few rows ahead, so the misses overlap.
     constexpr std::uint32_t kAhead = 16;
     struct Ahead {
-        std::string key;
+        std::string buffer;
+        std::string_view key;
         std::uint64_t hash = 0;
     };
     std::vector<Ahead> ahead(kAhead);
     const auto prepare = [&](std::uint32_t entry) {
         if (entry >= entries) return;
         Ahead& next = ahead[entry % kAhead];
-        MakeSameTextKey(question(entry), next.key);
+        next.key = MakeSameTextKey(question(entry), next.buffer);
         next.hash = std::hash<std::string_view>{}(next.key);
         questions.Prefetch(next.hash);
     };
@@ -115,7 +115,8 @@ std::vector<std::vector<SameQuestion>> FindSameQuestions(
             const BankRow at = where(entry);
             SameQuestion& found = result[at.bank][at.row - 1];
             found = {SameQuestion::Kind::Conflict, where(first)};
-            MakeSameTextKey(banks[at.bank]->Answers(at.row), answerKey);
+            const std::string_view answerKey =
+                MakeSameTextKey(banks[at.bank]->Answers(at.row), answerBuffer);
             std::uint32_t last = first;
             for (std::uint32_t a = first; a != kNone; last = a, a = nextAnswer[a]) {
                 if (sameText(answer(a), answerKey)) {

@@ -59,15 +59,13 @@ TEST(SameTextKey, FoldsCaseAndWidthAndIgnoresSpaces) {
         {"中国的首都", "中国的首府"}, {"中国的首都。", "中国的首都."}, {"a-b", "ab"}};
     std::string a, b;
     for (const auto& [x, y] : same) {
-        MakeSameTextKey(x, a);
-        MakeSameTextKey(y, b);
-        EXPECT_EQ(a, b) << x << " / " << y;
+        EXPECT_EQ(MakeSameTextKey(x, a), MakeSameTextKey(y, b)) << x << " / " << y;
     }
     for (const auto& [x, y] : different) {
-        MakeSameTextKey(x, a);
-        MakeSameTextKey(y, b);
-        EXPECT_NE(a, b) << x << " / " << y;
+        EXPECT_NE(MakeSameTextKey(x, a), MakeSameTextKey(y, b)) << x << " / " << y;
     }
+    // A buffer used before for a longer text leaves nothing of it behind.
+    EXPECT_EQ(MakeSameTextKey("ＡＢ", a), "ab");
 }
 
 TEST(LintBank, FindsEachKindOnItsOwnBank) {
