@@ -47,12 +47,10 @@ std::string WithInitials(std::string_view record, const std::string& initials) {
     return line + "\r\n";
 }
 
-void AppendRecord(std::string& out, std::string_view record) {
-    // A lone CR before a record that starts with an LF would join them into one line end.
-    if (!out.empty() && out.back() == '\r' && !record.empty() && record.front() == '\n') {
-        out += '\n';
-    }
-    out.append(record);
+// A lone CR before a record that starts with an LF (its first field empty) would join them into
+// one line end, and the record would lose its first field.
+bool WouldJoinLineEnds(const std::string& out, std::string_view record) {
+    return !out.empty() && out.back() == '\r' && !record.empty() && record.front() == '\n';
 }
 
 std::string SystemError(const std::string& what, const std::string& path) {
@@ -101,11 +99,15 @@ MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fi
                                             outputRow,
                                             std::string(input.bank.Initials(row)),
                                             initials});
-                    AppendRecord(result.bytes, WithInitials(record, initials));
+                    result.bytes += WithInitials(record, initials);
                     continue;
                 }
             }
-            AppendRecord(result.bytes, record);
+            if (WouldJoinLineEnds(result.bytes, record)) {
+                result.bytes += '\n';
+                result.notes.push_back({MergeNote::Kind::LineEnd, at, {}, outputRow, {}, {}});
+            }
+            result.bytes.append(record);
             if (const std::string tail = RecordTail(layout); !tail.empty()) {
                 result.bytes += tail;
                 result.notes.push_back({MergeNote::Kind::Completed, at, {}, outputRow, {}, {}});

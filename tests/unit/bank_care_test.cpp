@@ -311,6 +311,20 @@ TEST(MergeBanks, AnyShapeMergesIntoExactlyTheRowsKept) {
     }
 }
 
+TEST(MergeBanks, ReportsEveryByteItAdds) {
+    TempFolder folder;
+    const LoadedBankFile a = Load(folder, "a.dat", "\"q\",\"a\",\"q\"\r");
+    const LoadedBankFile b = Load(folder, "b.dat", "\n\"x\",\"x\"\r\n\"y\",\"z\",\"y\"");
+    const MergeResult result = MergeBanks({&a, &b}, false);
+    // b's first record is an empty field, "x" and "x"; its last runs into the end of the file.
+    EXPECT_EQ(result.bytes, "\"q\",\"a\",\"q\"\r\n\n\"x\",\"x\"\r\n\"y\",\"z\",\"y\"\r\n");
+    ASSERT_EQ(result.notes.size(), 2u);
+    EXPECT_EQ(result.notes[0].kind, MergeNote::Kind::LineEnd);
+    EXPECT_EQ(result.notes[0].outputRow, 2u);
+    EXPECT_EQ(result.notes[1].kind, MergeNote::Kind::Completed);
+    EXPECT_EQ(result.notes[1].outputRow, 3u);
+}
+
 TEST(MergeBanks, RecomputesInitialsOnlyWhenAsked) {
     TempFolder folder;
     const std::string stale = EncodeCp936(" \"稀土矿在我国的：\",\"稀土\",\"xtkz\"\r\n");
