@@ -170,11 +170,6 @@ LintReport LintBank(const LoadedBankFile& file) {
             ++report.counts[static_cast<std::size_t>(kind)];
         };
         const std::string_view record = file.Record(row);
-        if (IsBlankRecord(record)) {
-            add(LintKind::BlankLines, "blank lines, loaded as an empty row");
-            continue;
-        }
-
         const SameQuestion& match = same[row - 1];
         if (match.kind == SameQuestion::Kind::Duplicate) {
             add(LintKind::Duplicate,
@@ -186,6 +181,11 @@ LintReport LintBank(const LoadedBankFile& file) {
                     Quoted(bank.Answers(match.earlier.row)) + " there and " + Quoted(fields[1]) +
                     " here",
                 match.earlier.row);
+        }
+        // A blank row says all there is to say about its fields; only its repeats count besides.
+        if (IsBlankRecord(record)) {
+            add(LintKind::BlankLines, "blank lines, loaded as an empty row");
+            continue;
         }
         if (stale[row]) {
             add(LintKind::Initials, "stored initials " + Quoted(fields[2]) +

@@ -70,6 +70,7 @@ MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fi
     MergeResult result;
     result.bytes.reserve(bytes + 2 * inputs.size());
     std::string initials;
+    BankRow last;  // the last record kept
     for (std::uint32_t b = 0; b < inputs.size(); ++b) {
         const LoadedBankFile& input = *inputs[b];
         for (RowNumber row = 1; row <= input.bank.QuestionCount(); ++row) {
@@ -82,6 +83,7 @@ MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fi
                 continue;
             }
             const RowNumber outputRow = static_cast<RowNumber>(++result.recordsWritten);
+            last = at;
             if (match.kind == SameQuestion::Kind::Conflict) {
                 ++result.conflicts;
                 result.notes.push_back(
@@ -113,6 +115,19 @@ MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fi
                 result.notes.push_back({MergeNote::Kind::Completed, at, {}, outputRow, {}, {}});
             }
         }
+    }
+    // Every record ends in a separator, but the last one's may be the comma after a third field
+    // (more fields stood on its line): a line end written after it would start one more, empty,
+    // row, so the comma itself gives way to the line end the bank must end with.
+    if (!result.bytes.empty() && result.bytes.back() == ',') {
+        result.bytes.back() = '\r';
+        result.bytes += '\n';
+        result.notes.push_back({MergeNote::Kind::Completed,
+                                last,
+                                {},
+                                static_cast<RowNumber>(result.recordsWritten),
+                                {},
+                                {}});
     }
     return result;
 }
