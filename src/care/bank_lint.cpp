@@ -150,8 +150,7 @@ LintReport LintBank(const LoadedBankFile& file) {
     LintReport report;
     report.records = bank.QuestionCount();
     // Repeated questions are looked for on a second thread while this one converts initials:
-    // the two halves of the work take about as long, and a large bank is checked in about the
-    // time it takes to load.
+    // the two take about as long, and together they cost more than loading the bank.
     std::vector<SameQuestion> same;
     std::thread finder([&bank, &same] { same = std::move(FindSameQuestions({&bank}).front()); });
     const std::vector<std::uint16_t> held = FindHeldCharacters(bank);
