@@ -1,16 +1,14 @@
 #include "care/bank_lint.h"
 
-#include <string.h>
-
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "care/same_question_finder.h"
 #include "care/same_text_key.h"
 #include "initials/initials.h"
+#include "search/substring_search.h"
 
 namespace vorn {
 namespace {
@@ -55,15 +53,8 @@ bool HasLostCharacter(std::string_view text) {
 enum Holds : unsigned { kQuestionMark = 1, kLineBreak = 2, kReplacement = 4 };
 constexpr unsigned kHoldsBits = 3;
 
-// memmem: unlike string_view::find, it does not stop at every byte that merely starts the needle
-// (0xEF starts every full-width punctuation mark).
-const char* Find(std::string_view bytes, std::size_t from, std::string_view needle) {
-    return static_cast<const char*>(
-        ::memmem(bytes.data() + from, bytes.size() - from, needle.data(), needle.size()));
-}
-
-// Marks, for every row, the fields that hold a '?', a line break or U+FFFD. Each is one fast
-// search over a whole column, since nearly no row holds any of them.
+// Marks, for every row, the fields that hold a '?', a line break or U+FFFD. Each is one pass of
+// the searches' substring finder over a whole column, since nearly no row holds any of them.
 std::vector<std::uint16_t> FindHeldCharacters(const QuestionBank& bank) {
     std::vector<std::uint16_t> held(bank.QuestionCount() + std::size_t{1}, 0);
     const TextColumn* columns[3] = {&bank.QuestionColumn(), &bank.AnswerColumn(),
@@ -76,10 +67,11 @@ std::vector<std::uint16_t> FindHeldCharacters(const QuestionBank& bank) {
         const TextColumn& column = *columns[f];
         const std::string_view bytes = column.Bytes();
         for (const auto& [needle, bit] : needles) {
+            if (bit == kQuestionMark && f == 2) continue;  // initials are letters and digits
+            const SubstringFinder finder(needle, ByteFrequencies());
             RowNumber row = 1;
-            for (const char* hit = Find(bytes, 0, needle); hit != nullptr;
-                 hit = Find(bytes, static_cast<std::size_t>(hit - bytes.data()) + 1, needle)) {
-                const auto at = static_cast<std::size_t>(hit - bytes.data());
+            for (std::size_t at = finder.Find(bytes); at != SubstringFinder::npos;
+                 at = finder.Find(bytes, at + 1)) {
                 // Rows only move forward.
                 while (column.RowStart(row + 1) <= at) ++row;
                 held[row] |= static_cast<std::uint16_t>(bit << (kHoldsBits * f));
@@ -110,6 +102,18 @@ std::size_t LineEndsIn(const RecordLayout& layout, const std::string_view (&fiel
         if (((held >> (kHoldsBits * f)) & kLineBreak) != 0) count += LineEndsIn(fields[f]);
     }
     return count;
+}
+
+// Marks the rows whose stored initials differ from what the conversion gives now.
+std::vector<bool> FindStaleInitials(const QuestionBank& bank) {
+    std::vector<bool> stale(bank.QuestionCount() + std::size_t{1}, false);
+    std::string initials;
+    for (RowNumber row = 1; row <= bank.QuestionCount(); ++row) {
+        initials.clear();
+        AppendTextToInitials(bank.Questions(row), initials);
+        stale[row] = initials != bank.Initials(row);
+    }
+    return stale;
 }
 
 bool IsBlankRecord(std::string_view record) {
@@ -145,9 +149,13 @@ LintReport LintBank(const LoadedBankFile& file) {
     const std::string_view bytes(file.bytes.data(), file.bytes.size());
     LintReport report;
     report.records = bank.QuestionCount();
-    const std::vector<SameQuestion> same = std::move(FindSameQuestions({&bank}).front());
+    // Repeated questions are looked for on a second thread while this one converts initials:
+    // the two take about as long, and together they cost more than loading the bank.
+    std::vector<SameQuestion> same;
+    std::thread finder([&bank, &same] { same = std::move(FindSameQuestions({&bank}).front()); });
     const std::vector<std::uint16_t> held = FindHeldCharacters(bank);
-    std::string initials;
+    const std::vector<bool> stale = FindStaleInitials(bank);
+    finder.join();
     std::size_t nextLine = 1;
 
     for (RowNumber row = 1; row <= report.records; ++row) {
@@ -161,11 +169,6 @@ LintReport LintBank(const LoadedBankFile& file) {
             ++report.counts[static_cast<std::size_t>(kind)];
         };
         const std::string_view record = file.Record(row);
-        if (IsBlankRecord(record)) {
-            add(LintKind::BlankLines, "blank lines, loaded as an empty row");
-            continue;
-        }
-
         const SameQuestion& match = same[row - 1];
         if (match.kind == SameQuestion::Kind::Duplicate) {
             add(LintKind::Duplicate,
@@ -178,11 +181,15 @@ LintReport LintBank(const LoadedBankFile& file) {
                     " here",
                 match.earlier.row);
         }
-        initials.clear();
-        AppendTextToInitials(fields[0], initials);
-        if (initials != fields[2]) {
+        // A blank row says all there is to say about its fields; only its repeats count besides.
+        if (IsBlankRecord(record)) {
+            add(LintKind::BlankLines, "blank lines, loaded as an empty row");
+            continue;
+        }
+        if (stale[row]) {
             add(LintKind::Initials, "stored initials " + Quoted(fields[2]) +
-                                        ", the conversion gives " + Quoted(initials));
+                                        ", the conversion gives " +
+                                        Quoted(TextToInitials(fields[0])));
         }
         if (IsBlankText(fields[0])) add(LintKind::EmptyQuestion, "the question is empty");
         if (IsBlankText(fields[1])) add(LintKind::EmptyAnswer, "the answer is empty");

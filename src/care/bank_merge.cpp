@@ -47,12 +47,10 @@ std::string WithInitials(std::string_view record, const std::string& initials) {
     return line + "\r\n";
 }
 
-void AppendRecord(std::string& out, std::string_view record) {
-    // A lone CR before a record that starts with an LF would join them into one line end.
-    if (!out.empty() && out.back() == '\r' && !record.empty() && record.front() == '\n') {
-        out += '\n';
-    }
-    out.append(record);
+// A lone CR before a record that starts with an LF (its first field empty) would join them into
+// one line end, and the record would lose its first field.
+bool WouldJoinLineEnds(const std::string& out, std::string_view record) {
+    return !out.empty() && out.back() == '\r' && !record.empty() && record.front() == '\n';
 }
 
 std::string SystemError(const std::string& what, const std::string& path) {
@@ -72,6 +70,7 @@ MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fi
     MergeResult result;
     result.bytes.reserve(bytes + 2 * inputs.size());
     std::string initials;
+    BankRow last;  // the last record kept
     for (std::uint32_t b = 0; b < inputs.size(); ++b) {
         const LoadedBankFile& input = *inputs[b];
         for (RowNumber row = 1; row <= input.bank.QuestionCount(); ++row) {
@@ -84,6 +83,7 @@ MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fi
                 continue;
             }
             const RowNumber outputRow = static_cast<RowNumber>(++result.recordsWritten);
+            last = at;
             if (match.kind == SameQuestion::Kind::Conflict) {
                 ++result.conflicts;
                 result.notes.push_back(
@@ -101,16 +101,33 @@ MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fi
                                             outputRow,
                                             std::string(input.bank.Initials(row)),
                                             initials});
-                    AppendRecord(result.bytes, WithInitials(record, initials));
+                    result.bytes += WithInitials(record, initials);
                     continue;
                 }
             }
-            AppendRecord(result.bytes, record);
+            if (WouldJoinLineEnds(result.bytes, record)) {
+                result.bytes += '\n';
+                result.notes.push_back({MergeNote::Kind::LineEnd, at, {}, outputRow, {}, {}});
+            }
+            result.bytes.append(record);
             if (const std::string tail = RecordTail(layout); !tail.empty()) {
                 result.bytes += tail;
                 result.notes.push_back({MergeNote::Kind::Completed, at, {}, outputRow, {}, {}});
             }
         }
+    }
+    // Every record ends in a separator, but the last one's may be the comma after a third field
+    // (more fields stood on its line): a line end written after it would start one more, empty,
+    // row, so the comma itself gives way to the line end the bank must end with.
+    if (!result.bytes.empty() && result.bytes.back() == ',') {
+        result.bytes.back() = '\r';
+        result.bytes += '\n';
+        result.notes.push_back({MergeNote::Kind::Completed,
+                                last,
+                                {},
+                                static_cast<RowNumber>(result.recordsWritten),
+                                {},
+                                {}});
     }
     return result;
 }

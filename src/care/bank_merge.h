@@ -18,6 +18,7 @@ struct MergeNote {
         Initials,   // initials recomputed (`stored` becomes `computed`)
         Completed,  // the record ran into the end of its file and was closed so that the
                     // records after it read the same
+        LineEnd,    // the record starts with an LF after a lone CR: an LF went between them
     };
     Kind kind = Kind::Dropped;
     BankRow at;                    // the input row

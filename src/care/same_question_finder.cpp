@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "care/same_text_key.h"
 
@@ -85,47 +86,49 @@ std::vector<std::vector<SameQuestion>> FindSameQuestions(
     // For the first entry of each answer to a question: the entry of the next answer found for
     // it, so the answers of a question form a chain from its first entry.
     std::vector<std::uint32_t> nextAnswer(entries, kNone);
-    std::string otherKey, answerKey;
-    const auto sameText = [&otherKey](std::string_view text, const std::string& textKey) {
-        MakeSameTextKey(text, otherKey);
-        return otherKey == textKey;
-    };
-    // The table lookups miss the cache; the keys of the next rows are made (and their slots
-    // fetched) a few rows ahead, so the misses overlap.
-    constexpr std::uint32_t kAhead = 16;
-    struct Ahead {
-        std::string key;
-        std::uint64_t hash = 0;
-    };
-    std::vector<Ahead> ahead(kAhead);
-    const auto prepare = [&](std::uint32_t entry) {
-        if (entry >= entries) return;
-        Ahead& next = ahead[entry % kAhead];
-        MakeSameTextKey(question(entry), next.key);
-        next.hash = std::hash<std::string_view>{}(next.key);
-        questions.Prefetch(next.hash);
-    };
-    for (std::uint32_t entry = 0; entry < kAhead; ++entry) prepare(entry);
-    for (std::uint32_t entry = 0; entry < entries; ++entry) {
-        const Ahead& current = ahead[entry % kAhead];
-        const std::uint32_t first = questions.FindOrInsert(
-            current.hash, entry,
-            [&](std::uint32_t other) { return sameText(question(other), current.key); });
-        if (first != kNone) {
-            const BankRow at = where(entry);
-            SameQuestion& found = result[at.bank][at.row - 1];
-            found = {SameQuestion::Kind::Conflict, where(first)};
-            MakeSameTextKey(banks[at.bank]->Answers(at.row), answerKey);
-            std::uint32_t last = first;
-            for (std::uint32_t a = first; a != kNone; last = a, a = nextAnswer[a]) {
-                if (sameText(answer(a), answerKey)) {
-                    found = {SameQuestion::Kind::Duplicate, where(a)};
-                    break;
-                }
-            }
-            if (found.kind == SameQuestion::Kind::Conflict) nextAnswer[last] = entry;
+    // Making the keys is most of the work: the two halves of the rows are hashed at once, then
+    // the table is filled in row order.
+    std::vector<std::uint64_t> hashes(entries);
+    const auto hashKeys = [&](std::uint32_t from, std::uint32_t to) {
+        std::string buffer;
+        for (std::uint32_t entry = from; entry < to; ++entry) {
+            hashes[entry] = std::hash<std::string_view>{}(MakeSameTextKey(question(entry), buffer));
         }
-        prepare(entry + kAhead);
+    };
+    std::thread helper(hashKeys, entries / 2, entries);
+    hashKeys(0, entries / 2);
+    helper.join();
+
+    std::string keyBuffer, otherBuffer, answerBuffer;
+    const auto sameText = [&otherBuffer](std::string_view text, std::string_view textKey) {
+        return MakeSameTextKey(text, otherBuffer) == textKey;
+    };
+    // The table lookups miss the cache; the slots of the next rows are fetched a few rows ahead,
+    // so the misses overlap.
+    constexpr std::uint32_t kAhead = 16;
+    for (std::uint32_t entry = 0; entry < std::min(kAhead, entries); ++entry) {
+        questions.Prefetch(hashes[entry]);
+    }
+    for (std::uint32_t entry = 0; entry < entries; ++entry) {
+        if (entry + kAhead < entries) questions.Prefetch(hashes[entry + kAhead]);
+        const std::uint32_t first =
+            questions.FindOrInsert(hashes[entry], entry, [&](std::uint32_t other) {
+                return sameText(question(other), MakeSameTextKey(question(entry), keyBuffer));
+            });
+        if (first == kNone) continue;
+        const BankRow at = where(entry);
+        SameQuestion& found = result[at.bank][at.row - 1];
+        found = {SameQuestion::Kind::Conflict, where(first)};
+        const std::string_view answerKey =
+            MakeSameTextKey(banks[at.bank]->Answers(at.row), answerBuffer);
+        std::uint32_t last = first;
+        for (std::uint32_t a = first; a != kNone; last = a, a = nextAnswer[a]) {
+            if (sameText(answer(a), answerKey)) {
+                found = {SameQuestion::Kind::Duplicate, where(a)};
+                break;
+            }
+        }
+        if (found.kind == SameQuestion::Kind::Conflict) nextAnswer[last] = entry;
     }
     return result;
 }

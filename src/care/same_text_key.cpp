@@ -25,13 +25,12 @@ bool MayChange(unsigned char b) { return b == ' ' || b == 0xE3 || b == 0xEF; }
 
 }  // namespace
 
-void MakeSameTextKey(std::string_view text, std::string& key) {
-    key.clear();
-    AppendFoldedText(text, key);
+std::string_view MakeSameTextKey(std::string_view text, std::string& buffer) {
+    if (buffer.size() < 3 * text.size()) buffer.resize(3 * text.size());
+    const std::size_t size = FoldTextInto(text, buffer.data());
     // The folded text only shrinks here, so it is rewritten in place, from the first byte that
     // may change (most texts have only their closing question mark to change, if anything).
-    auto* const bytes = reinterpret_cast<unsigned char*>(key.data());
-    const std::size_t size = key.size();
+    auto* const bytes = reinterpret_cast<unsigned char*>(buffer.data());
     std::size_t i = 0;
     while (i < size && !MayChange(bytes[i])) ++i;
     std::size_t out = i;
@@ -48,7 +47,7 @@ void MakeSameTextKey(std::string_view text, std::string& key) {
             bytes[out++] = bytes[i++];
         }
     }
-    key.resize(out);
+    return {buffer.data(), out};
 }
 
 bool IsBlankText(std::string_view text) {

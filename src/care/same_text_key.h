@@ -7,8 +7,9 @@
 
 namespace vorn {
 
-// Replaces key with the comparable form of a UTF-8 text.
-void MakeSameTextKey(std::string_view text, std::string& key);
+// The comparable form of a UTF-8 text, made in buffer (which only ever grows, so that making
+// millions of keys in one buffer costs no allocation) and valid until its next use.
+std::string_view MakeSameTextKey(std::string_view text, std::string& buffer);
 
 // True when the text holds nothing but spaces, half- or full-width.
 bool IsBlankText(std::string_view text);

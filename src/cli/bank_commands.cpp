@@ -37,9 +37,8 @@ int PrintUsage(std::ostream& err) {
            "                                       records, duplicates, conflicts, question\n"
            "                                       lengths, share of stale initials\n"
            "  vorn-cli help COMMAND | --help | --version\n"
-           "The bank defaults to vorn.dat in the current folder. Exit status: 0 success, 1 "
-           "failure\n"
-           "(or findings, for lint), 2 wrong usage. Text in and out is UTF-8.\n";
+           "The bank defaults to vorn.dat in the current folder. Exit status: 0 success,\n"
+           "1 failure (or findings, for lint), 2 wrong usage. Text in and out is UTF-8.\n";
     return 2;
 }
 

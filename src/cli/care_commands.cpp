@@ -149,6 +149,11 @@ void PrintMergeNotes(const std::vector<std::string>& paths,
                 out << "initials \"" << note.stored << "\" recomputed as \"" << note.computed
                     << "\" in row " << note.outputRow;
                 break;
+            case MergeNote::Kind::LineEnd:
+                out << "starts with an LF right after a lone CR; an LF went between them so that "
+                       "row "
+                    << note.outputRow << " keeps its first field";
+                break;
             case MergeNote::Kind::Completed:
                 out << "ran into the end of its file; closed with a line end in row "
                     << note.outputRow << " so that the rows after it read the same";

@@ -39,7 +39,7 @@ int PrintHelp(const std::string& command, std::ostream& out, std::ostream& err) 
         return 0;
     }
     const std::string part = CommandPart(usage.str(), command);
-    if (part.empty() || command == "help") return PrintUsage(err);
+    if (part.empty()) return PrintUsage(err);
     out << "usage:\n" << part;
     return 0;
 }

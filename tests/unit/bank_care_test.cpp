@@ -59,15 +59,13 @@ TEST(SameTextKey, FoldsCaseAndWidthAndIgnoresSpaces) {
         {"中国的首都", "中国的首府"}, {"中国的首都。", "中国的首都."}, {"a-b", "ab"}};
     std::string a, b;
     for (const auto& [x, y] : same) {
-        MakeSameTextKey(x, a);
-        MakeSameTextKey(y, b);
-        EXPECT_EQ(a, b) << x << " / " << y;
+        EXPECT_EQ(MakeSameTextKey(x, a), MakeSameTextKey(y, b)) << x << " / " << y;
     }
     for (const auto& [x, y] : different) {
-        MakeSameTextKey(x, a);
-        MakeSameTextKey(y, b);
-        EXPECT_NE(a, b) << x << " / " << y;
+        EXPECT_NE(MakeSameTextKey(x, a), MakeSameTextKey(y, b)) << x << " / " << y;
     }
+    // A buffer used before for a longer text leaves nothing of it behind.
+    EXPECT_EQ(MakeSameTextKey("ＡＢ", a), "ab");
 }
 
 TEST(LintBank, FindsEachKindOnItsOwnBank) {
@@ -123,6 +121,9 @@ TEST(LintBank, FindsEachKindOnItsOwnBank) {
          Line("q", "a") + "\"r\",\"b\"",
          {{2, K::Initials}, {2, K::FieldCount}, {2, K::NoFinalLineEnd}}},
         {"blank lines at the end", Line("q", "a") + "\r\n\r\n", {{2, K::BlankLines}}},
+        {"blank rows repeat each other",
+         Line("q", "a") + "\r\n\r\n\r\n" + Line("r", "b") + "\r\n",
+         {{2, K::BlankLines}, {4, K::Duplicate}, {4, K::BlankLines}}},
         {"lost character",
          Line("天?地", "a") + Line("是什么?", "?") + Line("a?b", "x"),
          {{1, K::Unencodable}}},
@@ -229,8 +230,7 @@ std::vector<Row> Rows(const QuestionBank& bank) {
 }
 
 TEST(MergeBanks, ABankEndingMidRecordDoesNotSwallowTheNextOne) {
-    // Whatever way the first bank ends, the merged bank loads as its rows followed by the
-    // second bank's rows.
+    // Whatever way a bank ends, the merged bank loads as its rows and the other bank's, in order.
     const std::string second = "\n\"x\",\"y\",\"x\"\r\n" + Line("z", "w");
     const std::pair<const char*, std::string> endings[] = {
         {"no line end", "\"q\",\"a\",\"q\""},
@@ -241,17 +241,25 @@ TEST(MergeBanks, ABankEndingMidRecordDoesNotSwallowTheNextOne) {
         {"bare field", "\"q\",\"a\",q"},
         {"lone CR", "\"q\",\"a\",\"q\"\r"},
         {"four fields", "\"q\",\"a\",\"q\",\"r\""},
+        {"three fields and a comma", "\"q\",\"a\",\"q\","},
+        {"three fields, a comma and spaces", "\"q\",\"a\",\"q\",  "},
     };
     for (const auto& [name, first] : endings) {
         TempFolder folder;
         const LoadedBankFile a = Load(folder, "a.dat", first);
         const LoadedBankFile b = Load(folder, "b.dat", second);
-        const MergeResult result = MergeBanks({&a, &b}, false);
-        const LoadedBankFile merged = Load(folder, "merged.dat", result.bytes);
-        std::vector<Row> expected = Rows(a.bank);
-        for (const Row& row : Rows(b.bank)) expected.push_back(row);
-        EXPECT_EQ(Rows(merged.bank), expected) << name;
-        EXPECT_EQ(LintBank(merged).Count(LintKind::NoFinalLineEnd), 0u) << name;
+        // Merged first, and last, where the merged bank must still end in a line end.
+        for (const bool oddFirst : {true, false}) {
+            const LoadedBankFile& x = oddFirst ? a : b;
+            const LoadedBankFile& y = oddFirst ? b : a;
+            const MergeResult result = MergeBanks({&x, &y}, false);
+            const LoadedBankFile merged = Load(folder, "merged.dat", result.bytes);
+            std::vector<Row> expected = Rows(x.bank);
+            for (const Row& row : Rows(y.bank)) expected.push_back(row);
+            EXPECT_EQ(Rows(merged.bank), expected) << name << (oddFirst ? ", first" : ", last");
+            EXPECT_EQ(LintBank(merged).Count(LintKind::NoFinalLineEnd), 0u)
+                << name << (oddFirst ? ", first" : ", last");
+        }
     }
 }
 
@@ -311,6 +319,20 @@ TEST(MergeBanks, AnyShapeMergesIntoExactlyTheRowsKept) {
             EXPECT_EQ(result.recordsWritten, kept.size());
         }
     }
+}
+
+TEST(MergeBanks, ReportsEveryByteItAdds) {
+    TempFolder folder;
+    const LoadedBankFile a = Load(folder, "a.dat", "\"q\",\"a\",\"q\"\r");
+    const LoadedBankFile b = Load(folder, "b.dat", "\n\"x\",\"x\"\r\n\"y\",\"z\",\"y\"");
+    const MergeResult result = MergeBanks({&a, &b}, false);
+    // b's first record is an empty field, "x" and "x"; its last runs into the end of the file.
+    EXPECT_EQ(result.bytes, "\"q\",\"a\",\"q\"\r\n\n\"x\",\"x\"\r\n\"y\",\"z\",\"y\"\r\n");
+    ASSERT_EQ(result.notes.size(), 2u);
+    EXPECT_EQ(result.notes[0].kind, MergeNote::Kind::LineEnd);
+    EXPECT_EQ(result.notes[0].outputRow, 2u);
+    EXPECT_EQ(result.notes[1].kind, MergeNote::Kind::Completed);
+    EXPECT_EQ(result.notes[1].outputRow, 3u);
 }
 
 TEST(MergeBanks, RecomputesInitialsOnlyWhenAsked) {
