@@ -11,12 +11,14 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,11 @@
 // Last: Xlib's macros (None, Bool, KeyPress) break headers that come after it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+// Sizes in failure messages as width x height.
+inline void PrintTo(const QSize& size, std::ostream* out) {
+    *out << size.width() << " x " << size.height();
+}
 
 namespace vorn::test {
 namespace {
@@ -114,6 +121,15 @@ protected:
         return form_->findChild<T*>(QString::fromLatin1(name));
     }
 
+    // What the window is, for failure messages.
+    std::string Shape() const {
+        const QRect outer = form_->frameGeometry();
+        return "outer " + std::to_string(outer.width()) + " x " + std::to_string(outer.height()) +
+               ", client " + std::to_string(form_->width()) + " x " +
+               std::to_string(form_->height()) + ", state " +
+               std::to_string(static_cast<int>(form_->windowState()));
+    }
+
     bool HasFrame() const { return form_->frameGeometry().size() != form_->size(); }
     bool OuterSizeIs(QSize size) const { return form_->frameGeometry().size() == size; }
 
@@ -140,7 +156,8 @@ protected:
 };
 
 TEST_F(Form1WindowManagerTest, StartUpSizeCountsTheFrameAndShowsTheLinkRow) {
-    EXPECT_TRUE(QTest::qWaitFor([this] { return OuterSizeIs(kFullOuter); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return OuterSizeIs(kFullOuter); }, kPatienceMs))
+        << Shape();
     EXPECT_EQ(form_->frameGeometry().size(), kFullOuter);
     // The client area is the outer size less the frame, so the layout worked on the outer size.
     EXPECT_LT(form_->height(), kFullOuter.height());
@@ -152,15 +169,37 @@ TEST_F(Form1WindowManagerTest, CompactToggleTakesTheFrameAwayAndGivesItBack) {
     auto* command1 = Find<QPushButton>("Command1");
     command1->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !HasFrame(); }, kPatienceMs));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return OuterSizeIs(kCompactOuter); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return OuterSizeIs(kCompactOuter); }, kPatienceMs))
+        << Shape();
     EXPECT_EQ(form_->size(), kCompactOuter);
     ExpectLinkRowVisible();
 
     command1->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return HasFrame(); }, kPatienceMs));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return OuterSizeIs(kFullOuter); }, kPatienceMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return OuterSizeIs(kFullOuter); }, kPatienceMs))
+        << Shape();
     EXPECT_EQ(form_->frameGeometry().size(), kFullOuter);
     ExpectLinkRowVisible();
+}
+
+// A maximised window keeps the size the window manager gave it, with a frame or without: the
+// toggle only changes what is inside. Qt's idea of the frame of a maximised window can lag
+// behind, so the client area tells: as wide as the screen, and as high without a frame.
+TEST_F(Form1WindowManagerTest, CompactToggleLeavesAMaximisedWindowMaximised) {
+    const QSize screen = form_->screen()->availableGeometry().size();
+    const auto fillsTheScreen = [&](bool framed) {
+        return form_->isMaximized() && form_->width() == screen.width() &&
+               (framed ? form_->height() < screen.height() : form_->height() == screen.height());
+    };
+    form_->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fillsTheScreen(true); }, kPatienceMs)) << Shape();
+    auto* command1 = Find<QPushButton>("Command1");
+
+    command1->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fillsTheScreen(false); }, kPatienceMs)) << Shape();
+
+    command1->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fillsTheScreen(true); }, kPatienceMs)) << Shape();
 }
 
 TEST_F(Form1WindowManagerTest, Check1KeepsTheWindowAboveAnotherOne) {

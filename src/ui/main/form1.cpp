@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +50,10 @@ constexpr qreal kListFontPoints = 9.75;
 constexpr qreal kStatusFontPoints = 8.5;
 // How long start-up waits for the window manager to put the loading text on screen.
 constexpr int kExposeWaitMs = 500;
+// How long the compact toggle waits for the window manager to take the frame away or give it back.
+constexpr int kFrameWaitMs = 500;
+constexpr int kWaitStepMs = 10;
+constexpr int kFrameWatchMs = 100;
 
 QListView* MakeList(QWidget* parent, const char* name, const TwipRect& place) {
     auto* list = Placed(new QListView(parent), name, place);
@@ -95,6 +100,12 @@ Form1::Form1(std::unique_ptr<KeyState> keys, std::unique_ptr<KeySynth> synth,
     ConnectHandlers();
     ResizeToDesign();
     Timer1->start();
+    // The window manager may put its frame around the window some time after it is shown, and
+    // nothing tells the window when: look for it now and then, as the outer size counts it.
+    auto* frameWatch = new QTimer(this);
+    frameWatch->setInterval(kFrameWatchMs);
+    connect(frameWatch, &QTimer::timeout, this, &Form1::LayOutForNewFrame);
+    frameWatch->start();
 }
 
 // The lists read the bank and the result lists, which go with this object: the controls go first.
@@ -283,11 +294,10 @@ void Form1::Startup() {
 // on screen, so wait until the window system shows the window and paint it there and then.
 void Form1::ShowNow() {
     show();
-    constexpr int kStepMs = 10;
-    for (int waited = 0; waited < kExposeWaitMs; waited += kStepMs) {
+    for (int waited = 0; waited < kExposeWaitMs; waited += kWaitStepMs) {
         QCoreApplication::processEvents();
         if (windowHandle() != nullptr && windowHandle()->isExposed()) break;
-        QThread::msleep(kStepMs);
+        QThread::msleep(kWaitStepMs);
     }
     // Only a window on screen has the window manager's frame around it, and the frame counts
     // towards the minimum outer size: lay out from the design size again now that it is known.
@@ -391,6 +401,12 @@ void Form1::EndIfLastWindow() {
     if (!isVisible() && !DialogOpen()) QCoreApplication::quit();
 }
 
+void Form1::LayOutForNewFrame() {
+    if (compactMode_) return;
+    const QMargins seen = SeenFrame();
+    if (!seen.isNull() && seen != knownFrame_) ApplyLayout();
+}
+
 void Form1::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     ApplyLayout();
@@ -482,6 +498,7 @@ void Form1::ToggleCompactMode() {
         for (QWidget* link : linkRow) link->show();
     }
     if (Sizable()) {
+        AwaitFrameChange();
         SetOuterSize({kMinimumWidth, compactMode_ ? kCompactMinimumHeight : kFullMinimumHeight});
     }
     ApplyLayout();
@@ -489,16 +506,32 @@ void Form1::ToggleCompactMode() {
 
 void Form1::SyncWindowFlags() { overrideWindowFlags(windowHandle()->flags()); }
 
+QMargins Form1::SeenFrame() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
 QMargins Form1::FrameMargins() {
     // Without a border the outer size is the client size, whatever the window manager has not
     // caught up with yet; a frame given back shows up late, so the last one seen stands in.
     if (compactMode_) return {};
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins seen(inner.left() - outer.left(), inner.top() - outer.top(),
-                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QMargins seen = SeenFrame();
     if (!seen.isNull()) knownFrame_ = seen;
     return knownFrame_;
+}
+
+// The window manager takes the frame away or gives it back in its own time, and first reports
+// the window at its old size: a size set before then is lost to the layout of that report.
+// Where nothing has ever drawn a frame there is nothing to wait for.
+void Form1::AwaitFrameChange() {
+    if (knownFrame_.isNull()) return;
+    for (int waited = 0; waited < kFrameWaitMs && SeenFrame().isNull() != compactMode_;
+         waited += kWaitStepMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(kWaitStepMs);
+    }
 }
 
 TwipSize Form1::OuterSize() {
