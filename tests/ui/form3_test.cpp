@@ -1,5 +1,6 @@
 // The about dialog, opened from the real main window's menu: its window, its controls and
 // their texts, and that every text fits where it is shown.
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
@@ -96,9 +97,14 @@ private slots:
         Form1Harness harness;
         QDialog* dialog = OpenFromMenu(harness, "aboutme", "Form3");
         auto* notes = dialog->findChild<QListWidget*>("List1");
-        QCOMPARE(notes->font().pointSizeF(), 9.75);
+        // At most the design's 9.75 pt (13 px at 96 dpi), made smaller only to fit twelve rows.
+        QVERIFY(QFontInfo(notes->font()).pixelSize() <= 13);
         QCOMPARE(notes->font().families().first(), QStringLiteral("宋体"));
         QCOMPARE(notes->count(), 12);
+        for (int row = 0; row < notes->count(); ++row) {
+            QVERIFY2(notes->viewport()->rect().contains(notes->visualItemRect(notes->item(row))),
+                     qPrintable(QStringLiteral("row %1 is not wholly shown").arg(row)));
+        }
         QVERIFY(notes->item(0)->text().contains(QStringLiteral("1.55")));
         QVERIFY(notes->item(11)->text().contains(QStringLiteral("vorn 项目")));
         const QFontMetrics metrics(notes->font());

@@ -1,13 +1,16 @@
 #include "ui/dialogs/form3.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
+#include <iterator>
 
 #include "ui/chinese_fonts.h"
 #include "ui/dialogs/dialog_window.h"
-#include "ui/placed.h"
 #include "ui/main/status_label.h"
+#include "ui/placed.h"
 
 namespace vorn {
 namespace {
@@ -63,9 +66,20 @@ Form3::Form3(QWidget& mainWindow) : QDialog(&mainWindow) {
         QString::fromUtf8(kTitleLine) + '\n' + QString::fromUtf8(kFirstParagraph) + '\n' +
         QString::fromUtf8(kSecondParagraph) + "\n\n" + QString::fromUtf8(kThirdParagraph));
 
+    // All twelve notes share the box in rows as close as a list box sets them: the fallback
+    // font's own line height would leave room for only seven. The characters are drawn as tall
+    // as a row, a little smaller than the design size, which no fallback font fits otherwise.
     auto* notes = Placed(new QListWidget(this), "List1", {0, 2160, 7815, 2205});
-    notes->setFont(SongTiFont(kNotesPoints));
-    for (const char* line : kReleaseNotes) notes->addItem(QString::fromUtf8(line));
+    notes->setUniformItemSizes(true);
+    const int rowHeight =
+        notes->contentsRect().height() / static_cast<int>(std::size(kReleaseNotes));
+    QFont notesFont = SongTiFont(kNotesPoints);
+    notesFont.setPixelSize(std::min(rowHeight, QFontInfo(notesFont).pixelSize()));
+    notes->setFont(notesFont);
+    for (const char* line : kReleaseNotes) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(line), notes);
+        item->setSizeHint(QSize(0, rowHeight));
+    }
 
     auto* author =
         Placed(new QLabel(QString::fromUtf8(kAuthor), this), "Label3", {120, 4560, 2175, 255});
