@@ -1,6 +1,6 @@
-// vorn-bench [--records N]: times what one keystroke runs on a synthetic bank, each figure a
-// median of repeated runs beside a floor from the same run: one memchr pass over the bytes of
-// the same folded column, looking for a byte that never occurs.
+// vorn-bench [--records N] [--cpu-time]: times what one keystroke runs on a synthetic bank, each
+// figure a median of repeated runs beside a floor from the same run: one memchr pass over the bytes
+// of the same folded column, looking for a byte that never occurs.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -37,6 +38,21 @@ double ElapsedMs(std::chrono::steady_clock::time_point since) {
         .count();
 }
 
+// With --cpu-time, runs and floors are timed by this thread's CPU clock instead: on a machine
+// shared with other work it leaves out the time the core was taken away.
+bool gCpuTime = false;
+
+double NowMs() {
+    if (!gCpuTime) {
+        return std::chrono::duration<double, std::milli>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double Median(std::vector<double> times) {
     std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
     return times[times.size() / 2];
@@ -57,9 +73,9 @@ public:
     }
 
     double RunMs() const {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = NowMs();
         const void* hit = std::memchr(bytes_.data(), absent_, bytes_.size());
-        const double ms = ElapsedMs(start);
+        const double ms = NowMs() - start;
         if (hit != nullptr) {
             std::fprintf(stderr, "vorn-bench: the floor's byte %02x occurs\n", absent_);
             std::exit(1);
@@ -85,9 +101,9 @@ Timed MedianMs(const MemchrFloor& floor, const std::function<void()>& prepare,
     std::vector<double> floors;
     for (int i = 0; i < kRuns; ++i) {
         prepare();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = NowMs();
         run();
-        times.push_back(ElapsedMs(start));
+        times.push_back(NowMs() - start);
         floors.push_back(floor.RunMs());
     }
     return {Median(times), Median(floors)};
@@ -406,16 +422,24 @@ ReadingsFigures RunReadings(const BankIndex& index, const QuestionBank& bank, co
 
 int main(int argc, char** argv) {
     std::size_t records = vorn::bench::kDefaultRecords;
-    const bool recordsGiven = argc == 3 && std::string_view(argv[1]) == "--records";
-    if (recordsGiven) {
-        const std::string_view count = argv[2];
-        const auto [end, error] =
-            std::from_chars(count.data(), count.data() + count.size(), records);
-        if (error != std::errc() || end != count.data() + count.size()) records = 0;
+    bool valid = true;
+    for (int i = 1; i < argc && valid; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--cpu-time") {
+            vorn::bench::gCpuTime = true;
+        } else if (arg == "--records" && i + 1 < argc) {
+            const std::string_view count = argv[++i];
+            const auto [end, error] =
+                std::from_chars(count.data(), count.data() + count.size(), records);
+            valid = error == std::errc() && end == count.data() + count.size() && records != 0;
+        } else {
+            valid = false;
+        }
     }
-    if ((argc != 1 && !recordsGiven) || records == 0) {
-        std::fprintf(stderr, "usage: vorn-bench [--records N]\n");
+    if (!valid) {
+        std::fprintf(stderr, "usage: vorn-bench [--records N] [--cpu-time]\n");
         return 2;
     }
+    std::printf("clock: %s\n", vorn::bench::gCpuTime ? "thread CPU time" : "wall");
     return vorn::bench::Run(records);
 }
