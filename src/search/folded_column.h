@@ -85,6 +85,9 @@ private:
     static constexpr std::size_t kBytesPerHitWorthMarking = 1024;
     // The same for checking a row for one more needle against a marking pass for them all.
     static constexpr std::size_t kBytesPerCheckWorthMarking = 256;
+    // A marking pass compares each needle byte in every round: the needle bytes one pass takes
+    // on before checking the rest row by row pays more. Measured with vorn-bench.
+    static constexpr std::size_t kMarkedBytesPerPass = 10;
 
     FoldedColumn() : text_(kSeparator) {}
 
