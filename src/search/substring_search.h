@@ -30,7 +30,8 @@ private:
 inline constexpr std::size_t kMarkedBytes = 4;
 inline constexpr std::size_t kMaxMarkedNeedles = 10;
 
-enum class SimdWidth { Sse2, Avx2 };
+// Avx512 scans as Avx2 does and marks rows with 64-byte vectors.
+enum class SimdWidth { Sse2, Avx2, Avx512 };
 
 // The widest vectors this processor runs.
 SimdWidth BestSimdWidth();
