@@ -148,7 +148,7 @@ void FoldedColumn::FindRowsInOrder(const std::vector<SubstringFinder>& needles,
         if (marked[i]) texts.push_back(needles[i].Needle());
     }
     std::vector<std::uint64_t> marks(text_.RowCount() / 64 + 2);
-    MarkRowsInOrder(texts, text_.Bytes(), kSeparator, marks.data());
+    MarkRowsInOrder(texts, text_.Bytes(), kSeparator, marks.data(), needles.front().Width());
     rows.clear();
     AppendMarkedRows(marks.data(), 1, text_.RowCount() + 1, rows);
     if (!exact) rows.erase(std::remove_if(rows.begin(), rows.end(), rejected), rows.end());

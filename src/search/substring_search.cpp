@@ -296,33 +296,119 @@ __attribute__((target("avx2,bmi,bmi2"), always_inline)) inline void MarkRowsOf(
     MarkRest(needles, count, carries, text, start, separator, marks);
 }
 
-// The same for one needle of kLength bytes with 64-byte vectors, whose compares give the masks
-// directly: about half the instructions per round of the AVX2 pass.
+// The needles of a marking pass with 64-byte vectors, whose compares give the masks directly:
+// about half the instructions per round of the AVX2 pass. As there, one short needle has its
+// length fixed at compile time and several are told apart by a predicted switch.
 template <std::size_t kLength>
-__attribute__((target("avx512f,avx512bw,bmi,bmi2"))) void MarkOneNeedleAvx512(
-    std::string_view needle, std::string_view text, char separator, std::uint64_t* rowBits) {
-    constexpr std::size_t kRound = 64;
-    constexpr std::size_t kSpan = kRound + kLength - 1;
-    const __m512i separators = _mm512_set1_epi8(separator);
+struct OneNeedle512 {
+    static constexpr std::size_t kCompared = kLength;
     __m512i wanted[kLength];
-    for (std::size_t i = 0; i < kLength; ++i) wanted[i] = _mm512_set1_epi8(needle[i]);
+
+    __attribute__((target("avx512f,avx512bw"),
+                   always_inline)) explicit OneNeedle512(std::string_view needle) {
+        for (std::size_t i = 0; i < kLength; ++i) wanted[i] = _mm512_set1_epi8(needle[i]);
+    }
+    std::size_t Count() const { return 1; }
+    __attribute__((target("avx512f,avx512bw"), always_inline)) std::uint64_t Hits(
+        const __m512i* shifted, std::size_t) const {
+        return HitsOf<kLength>(shifted, wanted);
+    }
+
+    // Bit k: every compared byte agrees at byte k.
+    template <std::size_t kBytes>
+    __attribute__((target("avx512f,avx512bw"), always_inline)) static std::uint64_t HitsOf(
+        const __m512i* shifted, const __m512i* wanted) {
+        std::uint64_t hits = _mm512_cmpeq_epi8_mask(shifted[0], wanted[0]);
+        for (std::size_t i = 1; i < kBytes; ++i) {
+            hits &= _mm512_cmpeq_epi8_mask(shifted[i], wanted[i]);
+        }
+        return hits;
+    }
+};
+
+struct SeveralNeedles512 {
+    static constexpr std::size_t kCompared = kMarkedBytes;
+    std::size_t count;
+    std::size_t lengths[kMaxMarkedNeedles];
+    __m512i wanted[kMaxMarkedNeedles][kMarkedBytes];
+
+    __attribute__((target("avx512f,avx512bw"), always_inline))
+    SeveralNeedles512(const std::string_view* needles, std::size_t needleCount)
+        : count(needleCount) {
+        for (std::size_t j = 0; j < count; ++j) {
+            lengths[j] = std::min(needles[j].size(), kMarkedBytes);
+            for (std::size_t i = 0; i < lengths[j]; ++i) {
+                wanted[j][i] = _mm512_set1_epi8(needles[j][i]);
+            }
+        }
+    }
+    std::size_t Count() const { return count; }
+    __attribute__((target("avx512f,avx512bw"), always_inline)) std::uint64_t Hits(
+        const __m512i* shifted, std::size_t j) const {
+        switch (lengths[j]) {
+            case 1:
+                return OneNeedle512<1>::HitsOf<1>(shifted, wanted[j]);
+            case 2:
+                return OneNeedle512<1>::HitsOf<2>(shifted, wanted[j]);
+            case 3:
+                return OneNeedle512<1>::HitsOf<3>(shifted, wanted[j]);
+            default:
+                return OneNeedle512<1>::HitsOf<kMarkedBytes>(shifted, wanted[j]);
+        }
+    }
+};
+
+// MarkRowsOf with 64-byte vectors: one load per compared byte and round.
+template <class Needles>
+__attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void MarkRowsOf512(
+    const Needles& compared, const std::string_view* needles, std::string_view text, char separator,
+    std::uint64_t* rowBits) {
+    constexpr std::size_t kRound = 64;
+    constexpr std::size_t kSpan = kRound + Needles::kCompared - 1;
+    const std::size_t count = compared.Count();
+    const __m512i separators = _mm512_set1_epi8(separator);
     const char* bytes = text.data();
     const std::size_t size = text.size();
 
-    bool carry = false;
+    bool carries[kMaxMarkedNeedles] = {};
     RowMarks marks{rowBits};
     std::size_t start = 0;
     for (; size >= kSpan && start <= size - kSpan; start += kRound) {
-        const __m512i first = _mm512_loadu_si512(bytes + start);
-        const std::uint64_t ends = _mm512_cmpeq_epi8_mask(first, separators);
-        std::uint64_t hits = _mm512_cmpeq_epi8_mask(first, wanted[0]);
-        for (std::size_t i = 1; i < kLength; ++i) {
-            hits &= _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(bytes + start + i), wanted[i]);
+        __m512i shifted[Needles::kCompared];
+        for (std::size_t i = 0; i < Needles::kCompared; ++i) {
+            shifted[i] = _mm512_loadu_si512(bytes + start + i);
         }
+        const std::uint64_t ends = _mm512_cmpeq_epi8_mask(shifted[0], separators);
         std::uint64_t allowed = ~ends;
-        marks.Add(CarryThrough(ends, hits, carry, allowed), ends);
+        std::uint64_t ended = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            ended = CarryThrough(ends, compared.Hits(shifted, j), carries[j], allowed);
+        }
+        marks.Add(ended, ends);
     }
-    MarkRest(&needle, 1, &carry, text, start, separator, marks);
+    MarkRest(needles, count, carries, text, start, separator, marks);
+}
+
+__attribute__((target("avx512f,avx512bw,bmi,bmi2"))) void MarkRowsAvx512(
+    const std::string_view* needles, std::size_t count, std::string_view text, char separator,
+    std::uint64_t* rowBits) {
+    if (count == 1) {
+        switch (needles[0].size()) {
+            case 1:
+                return MarkRowsOf512(OneNeedle512<1>(needles[0]), needles, text, separator,
+                                     rowBits);
+            case 2:
+                return MarkRowsOf512(OneNeedle512<2>(needles[0]), needles, text, separator,
+                                     rowBits);
+            case 3:
+                return MarkRowsOf512(OneNeedle512<3>(needles[0]), needles, text, separator,
+                                     rowBits);
+            default:
+                return MarkRowsOf512(OneNeedle512<4>(needles[0]), needles, text, separator,
+                                     rowBits);
+        }
+    }
+    MarkRowsOf512(SeveralNeedles512(needles, count), needles, text, separator, rowBits);
 }
 
 __attribute__((target("avx2,bmi,bmi2"))) void MarkRowsAvx2(const std::string_view* needles,
@@ -343,19 +429,10 @@ __attribute__((target("avx2,bmi,bmi2"))) void MarkRowsAvx2(const std::string_vie
     MarkRowsOf(SeveralNeedles(needles, count), needles, text, separator, rowBits);
 }
 
-void MarkOneNeedle(std::string_view needle, std::string_view text, char separator,
-                   std::uint64_t* rowBits, bool wide) {
-    if (!wide) return MarkRowsAvx2(&needle, 1, text, separator, rowBits);
-    switch (needle.size()) {
-        case 1:
-            return MarkOneNeedleAvx512<1>(needle, text, separator, rowBits);
-        case 2:
-            return MarkOneNeedleAvx512<2>(needle, text, separator, rowBits);
-        case 3:
-            return MarkOneNeedleAvx512<3>(needle, text, separator, rowBits);
-        default:
-            return MarkOneNeedleAvx512<4>(needle, text, separator, rowBits);
-    }
+void MarkRowsAtWidth(const std::string_view* needles, std::size_t count, std::string_view text,
+                     char separator, std::uint64_t* rowBits, SimdWidth width) {
+    if (width == SimdWidth::Avx512) return MarkRowsAvx512(needles, count, text, separator, rowBits);
+    MarkRowsAvx2(needles, count, text, separator, rowBits);
 }
 
 std::size_t FindSse2(std::string_view needle, const Probe& probe, const char* haystack,
@@ -470,7 +547,8 @@ std::size_t SubstringFinder::Find(std::string_view haystack, std::size_t from,
 
 void SubstringFinder::MarkRows(std::string_view text, char separator,
                                std::uint64_t* rowBits) const {
-    MarkOneNeedle(needle_, text, separator, rowBits, width_ == SimdWidth::Avx512);
+    const std::string_view needle = needle_;
+    MarkRowsAtWidth(&needle, 1, text, separator, rowBits, width_);
 }
 
 bool RowMarkingAvailable() {
@@ -481,8 +559,8 @@ bool RowMarkingAvailable() {
 }
 
 void MarkRowsInOrder(const std::vector<std::string_view>& needles, std::string_view text,
-                     char separator, std::uint64_t* rowBits) {
-    MarkRowsAvx2(needles.data(), needles.size(), text, separator, rowBits);
+                     char separator, std::uint64_t* rowBits, SimdWidth width) {
+    MarkRowsAtWidth(needles.data(), needles.size(), text, separator, rowBits, width);
 }
 
 }  // namespace vorn

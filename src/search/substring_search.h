@@ -99,7 +99,8 @@ bool RowMarkingAvailable();
 // one spare word, all zero. Only the last few bytes take branches that depend on the text, so
 // rows that match often cost hardly more than rows that never do. Only where
 // RowMarkingAvailable().
+// width: Avx2 or Avx512, whichever this processor runs.
 void MarkRowsInOrder(const std::vector<std::string_view>& needles, std::string_view text,
-                     char separator, std::uint64_t* rowBits);
+                     char separator, std::uint64_t* rowBits, SimdWidth width = BestSimdWidth());
 
 }  // namespace vorn

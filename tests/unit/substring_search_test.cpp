@@ -188,11 +188,15 @@ TEST(MarkRowsInOrder, MarksTheRowsHoldingTheNeedlesInOrder) {
             for (std::size_t i = 0; i < length; ++i) needle += alphabet[random() % 3];
         }
         const std::vector<std::string_view> views(needles.begin(), needles.end());
-        std::vector<std::uint64_t> bits(rows.size() / 64 + 2);
-        MarkRowsInOrder(views, text, '\xFF', bits.data());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const bool marked = (bits[i / 64] >> (i % 64) & 1) != 0;
-            ASSERT_EQ(marked, HoldsInOrder(rows[i], needles)) << "round " << round << " row " << i;
+        for (const SimdWidth width : Widths()) {
+            if (width == SimdWidth::Sse2) continue;
+            std::vector<std::uint64_t> bits(rows.size() / 64 + 2);
+            MarkRowsInOrder(views, text, '\xFF', bits.data(), width);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const bool marked = (bits[i / 64] >> (i % 64) & 1) != 0;
+                ASSERT_EQ(marked, HoldsInOrder(rows[i], needles))
+                    << Name(width) << " round " << round << " row " << i;
+            }
         }
     }
 }
