@@ -374,6 +374,9 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void 
     RowMarks marks{rowBits};
     std::size_t start = 0;
     for (; size >= kSpan && start <= size - kSpan; start += kRound) {
+        // Asked for well ahead: measured with vorn-bench on a busy machine, the pass otherwise
+        // waits on memory for most of its time.
+        _mm_prefetch(bytes + start + 2048, _MM_HINT_T0);
         __m512i shifted[Needles::kCompared];
         for (std::size_t i = 0; i < Needles::kCompared; ++i) {
             shifted[i] = _mm512_loadu_si512(bytes + start + i);
