@@ -1,12 +1,15 @@
-// vorn-bench [--records N]: times what one keystroke runs on a synthetic bank, each figure a
-// median of repeated runs beside a floor from the same run: one memchr pass over the bytes of
-// the same folded column, looking for a byte that never occurs.
+// vorn-bench [--records N] [--cpu-time]: times what one keystroke runs on a synthetic bank, each
+// figure a median of repeated runs beside a floor from the same run: one memchr pass over the bytes
+// of the same folded column, looking for a byte that never occurs.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -35,28 +38,81 @@ double ElapsedMs(std::chrono::steady_clock::time_point since) {
         .count();
 }
 
-// The median time of run over kRuns runs, prepare (untimed) before each.
-double MedianMs(const std::function<void()>& prepare, const std::function<void()>& run) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        times.push_back(ElapsedMs(start));
+// With --cpu-time, runs and floors are timed by this thread's CPU clock instead: on a machine
+// shared with other work it leaves out the time the core was taken away.
+bool gCpuTime = false;
+
+double NowMs() {
+    if (!gCpuTime) {
+        return std::chrono::duration<double, std::milli>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     }
-    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
-    return times[kRuns / 2];
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-double MemchrFloorMs(const FoldedColumn& column) {
-    unsigned char absent = 0;
-    while (column.Frequencies().Count(absent) != 0) ++absent;
-    const std::string_view bytes = column.Bytes();
-    return MedianMs([] {},
-                    [&] {
-                        const void* hit = std::memchr(bytes.data(), absent, bytes.size());
-                        KeepAlive(hit);
-                    });
+double Median(std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+// One memchr pass over a folded column, for a byte that the whole column never holds (every
+// byte counted, and each pass checked to have found nothing): the floor a scan is set beside.
+class MemchrFloor {
+public:
+    explicit MemchrFloor(const FoldedColumn& column) : bytes_(column.Bytes()) {
+        std::array<bool, 256> present{};
+        for (const char c : bytes_) present[static_cast<unsigned char>(c)] = true;
+        while (absent_ < 256 && present[absent_]) ++absent_;
+        if (absent_ == 256) {
+            std::fprintf(stderr, "vorn-bench: every byte value occurs, no floor to measure\n");
+            std::exit(1);
+        }
+    }
+
+    double RunMs() const {
+        const double start = NowMs();
+        const void* hit = std::memchr(bytes_.data(), absent_, bytes_.size());
+        const double ms = NowMs() - start;
+        if (hit != nullptr) {
+            std::fprintf(stderr, "vorn-bench: the floor's byte %02x occurs\n", absent_);
+            std::exit(1);
+        }
+        return ms;
+    }
+
+private:
+    std::string_view bytes_;
+    int absent_ = 0;
+};
+
+struct Timed {
+    double ms = 0;       // median of the runs
+    double floorMs = 0;  // median of the floor passes made between them
+};
+
+// run timed kRuns times, prepare (untimed) before each and a floor pass after each, so that
+// the floor is measured under the same conditions as the runs it is set beside.
+Timed MedianMs(const MemchrFloor& floor, const std::function<void()>& prepare,
+               const std::function<void()>& run) {
+    std::vector<double> times;
+    std::vector<double> floors;
+    for (int i = 0; i < kRuns; ++i) {
+        prepare();
+        const double start = NowMs();
+        run();
+        times.push_back(NowMs() - start);
+        floors.push_back(floor.RunMs());
+    }
+    return {Median(times), Median(floors)};
+}
+
+double MemchrFloorMs(const MemchrFloor& floor) {
+    std::vector<double> floors;
+    for (int i = 0; i < kRuns; ++i) floors.push_back(floor.RunMs());
+    return Median(floors);
 }
 
 // Characters of a UTF-8 text, each as its own string.
@@ -84,7 +140,9 @@ struct Queries {
     std::string chinese[3];
     std::string twoKeywords;
     std::string threeKeywords;
-    std::string frequentKeywords;  // the three commonest characters: a stress case
+    std::string frequentKeywords;     // the three commonest characters: a stress case
+    std::string tenFrequentKeywords;  // the ten commonest characters, as ten keywords
+    std::string tenFrequentInitials;  // the ten commonest initials, as ten keywords
     std::string initials;
     std::string readings;  // a question's first 7 characters, one or more by another reading
 };
@@ -109,19 +167,19 @@ std::string LastReadings(std::string_view question, std::size_t letters) {
     return typed;
 }
 
-// The three commonest Chinese characters of the first questions, as three keywords.
-std::string FrequentKeywords(const QuestionBank& bank) {
+// The commonest characters of a column's first rows (Chinese ones, or any), as keywords.
+std::string FrequentKeywords(const TextColumn& column, std::size_t count, bool chineseOnly) {
     std::map<std::string, std::size_t> counts;
-    for (RowNumber row = 1; row <= std::min<RowNumber>(bank.QuestionCount(), 10000); ++row) {
-        for (const std::string& c : Characters(bank.Questions(row))) {
-            if (IsChinese(c)) ++counts[c];
+    for (RowNumber row = 1; row <= std::min<RowNumber>(column.RowCount(), 10000); ++row) {
+        for (const std::string& c : Characters(column.Row(row))) {
+            if (c != " " && (!chineseOnly || IsChinese(c))) ++counts[c];
         }
     }
     std::vector<std::pair<std::size_t, std::string>> ranked;
-    for (const auto& [c, count] : counts) ranked.emplace_back(count, c);
+    for (const auto& [c, n] : counts) ranked.emplace_back(n, c);
     std::sort(ranked.rbegin(), ranked.rend());
     std::string keywords;
-    for (std::size_t i = 0; i < 3 && i < ranked.size(); ++i) {
+    for (std::size_t i = 0; i < count && i < ranked.size(); ++i) {
         keywords += (i == 0 ? "" : " ") + ranked[i].second;
     }
     return keywords;
@@ -129,7 +187,9 @@ std::string FrequentKeywords(const QuestionBank& bank) {
 
 Queries ChooseQueries(const QuestionBank& bank) {
     Queries queries;
-    queries.frequentKeywords = FrequentKeywords(bank);
+    queries.frequentKeywords = FrequentKeywords(bank.QuestionColumn(), 3, true);
+    queries.tenFrequentKeywords = FrequentKeywords(bank.QuestionColumn(), 10, true);
+    queries.tenFrequentInitials = FrequentKeywords(bank.InitialsColumn(), 10, false);
     for (RowNumber row = bank.QuestionCount() / 3 + 1; row <= bank.QuestionCount(); ++row) {
         const std::vector<std::string> chars = Characters(bank.Questions(row));
         if (chars.size() < 14 || bank.Initials(row).size() < 7) continue;
@@ -168,37 +228,65 @@ struct Measured {
 
 class SearchBench {
 public:
-    SearchBench(const BankIndex& index, double questionFloorMs, double initialsFloorMs,
-                bool allReadings = false)
-        : index_(index), questionFloorMs_(questionFloorMs), initialsFloorMs_(initialsFloorMs) {
+    // Initials-mode figures are set beside the floor of the column given, named as given.
+    SearchBench(const BankIndex& index, const FoldedColumn& initialsFloorColumn,
+                const char* initialsFloorName, bool allReadings = false)
+        : index_(index),
+          questionFloor_(index.Questions()),
+          initialsFloor_(initialsFloorColumn),
+          initialsFloorName_(initialsFloorName) {
         state_.AllReadings = allReadings;
     }
 
     // A keystroke on an empty list: a scan of the whole column.
     Measured FullScan(const char* label, bool pinyin, bool multi, const std::string& query) {
-        const double ms = MedianMs([&] { Reset(pinyin, multi, 1, 7, query); },
-                                   [&] { SearchDispatch(index_, state_); });
-        return Report(label, query, ms, pinyin ? initialsFloorMs_ : questionFloorMs_);
+        return Report(label, query, pinyin, TimeFullScan(pinyin, multi, query));
+    }
+
+    // The keystrokes that type the keywords one after another: each query up to the end of a
+    // keyword, the slowest reported.
+    Measured WorstTyped(const char* label, bool pinyin, const std::string& keywords) {
+        Timed worst;
+        std::string worstQuery;
+        for (std::size_t end = 1; end <= keywords.size(); ++end) {
+            if (end != keywords.size() && keywords[end] != ' ') continue;
+            const std::string query = keywords.substr(0, end);
+            const Timed timed = TimeFullScan(pinyin, true, query);
+            if (timed.ms >= worst.ms) {
+                worst = timed;
+                worstQuery = query;
+            }
+        }
+        TimeFullScan(pinyin, true, worstQuery);  // leaves its rows for the report
+        return Report(label, worstQuery, pinyin, worst);
     }
 
     // A keystroke that lengthens the query: only the rows on display are tested.
     // The minimum length applies to whichever mode is searched.
     Measured Narrowing(const char* label, bool pinyin, int minLength, const std::string& shorter,
                        const std::string& longer) {
-        const double ms = MedianMs(
+        const Timed timed = MedianMs(
+            Floor(pinyin),
             [&] {
                 Reset(pinyin, false, minLength, minLength, shorter);
                 SearchDispatch(index_, state_);
                 state_.queryBox = longer;
             },
             [&] { SearchDispatch(index_, state_); });
-        return Report(label, shorter + " -> " + longer, ms,
-                      pinyin ? initialsFloorMs_ : questionFloorMs_);
+        return Report(label, shorter + " -> " + longer, pinyin, timed);
     }
 
     double WorstMs() const { return worstMs_; }
 
 private:
+    const MemchrFloor& Floor(bool pinyin) const { return pinyin ? initialsFloor_ : questionFloor_; }
+
+    Timed TimeFullScan(bool pinyin, bool multi, const std::string& query) {
+        return MedianMs(
+            Floor(pinyin), [&] { Reset(pinyin, multi, 1, 7, query); },
+            [&] { SearchDispatch(index_, state_); });
+    }
+
     void Reset(bool pinyin, bool multi, int keywordMin, int pinyinMin, const std::string& query) {
         ClearLists(state_.lists);
         state_.LastQueryLen = 0;
@@ -209,24 +297,29 @@ private:
         state_.queryBox = query;
     }
 
-    Measured Report(const char* label, const std::string& query, double ms, double floorMs) {
-        worstMs_ = std::max(worstMs_, ms);
-        const Measured measured{ms, ms / floorMs};
-        std::printf("%-30s %-24s rows=%-8zu median_ms=%-8.3f floor_ms=%-8.3f ratio=%.2f\n", label,
-                    ("\"" + query + "\"").c_str(), state_.lists.List1.size(), ms, floorMs,
-                    measured.ratio);
+    Measured Report(const char* label, const std::string& query, bool pinyin, const Timed& timed) {
+        worstMs_ = std::max(worstMs_, timed.ms);
+        const Measured measured{timed.ms, timed.ms / timed.floorMs};
+        std::printf("%-34s %-24s rows=%-8zu median_ms=%-8.3f %s_floor_ms=%-8.3f ratio=%.2f\n",
+                    label, ("\"" + query + "\"").c_str(), state_.lists.List1.size(), timed.ms,
+                    pinyin ? initialsFloorName_ : "questions", timed.floorMs, measured.ratio);
         return measured;
     }
 
     const BankIndex& index_;
-    const double questionFloorMs_;
-    const double initialsFloorMs_;
+    const MemchrFloor questionFloor_;
+    const MemchrFloor initialsFloor_;
+    const char* initialsFloorName_;
     SearchState state_;
     double worstMs_ = 0;
 };
 
-int RunReadings(const BankIndex& index, const QuestionBank& bank, const Queries& q,
-                double initialsFloorMs);
+struct ReadingsFigures {
+    double scanVsStored = 0;
+    double worstMs = 0;
+};
+
+ReadingsFigures RunReadings(const BankIndex& index, const QuestionBank& bank, const Queries& q);
 
 int Run(std::size_t records) {
     auto start = std::chrono::steady_clock::now();
@@ -242,17 +335,12 @@ int Run(std::size_t records) {
         records, index.Questions().Bytes().size(), index.Initials().Bytes().size(), generateMs,
         indexMs, kRuns);
 
-    const double questionFloorMs = MemchrFloorMs(index.Questions());
-    const double initialsFloorMs = MemchrFloorMs(index.Initials());
-    std::printf("floor: memchr questions_ms=%.3f initials_ms=%.3f\n", questionFloorMs,
-                initialsFloorMs);
-
     const Queries q = ChooseQueries(bank);
     if (q.row == 0) {
         std::fprintf(stderr, "vorn-bench: the bank is too small to take queries from\n");
         return 1;
     }
-    SearchBench bench(index, questionFloorMs, initialsFloorMs);
+    SearchBench bench(index, index.Initials(), "initials");
     const double fullScanRatio = std::max({
         bench.FullScan("keyword 1 char", false, false, q.chinese[0]).ratio,
         bench.FullScan("keyword 2 chars", false, false, q.chinese[1]).ratio,
@@ -266,38 +354,55 @@ int Run(std::size_t records) {
         bench.FullScan("multi 3 keywords", false, true, q.threeKeywords).ratio,
     });
     const Measured allRows = bench.FullScan("all rows (initials spaces)", true, false, "       ");
-    // Stress cases, in the worst keystroke but left out of the ratios: three keywords that are
-    // the commonest characters, and narrowing with a third of the bank, or all of it, shown.
-    bench.FullScan("stress: multi, frequent chars", false, true, q.frequentKeywords);
+    const std::string initials6 = q.initials.substr(0, 6);
+    const Measured initialsNarrowing =
+        bench.Narrowing("initials narrowing 6 -> 7", true, 6, initials6, q.initials);
+    const std::string initialsKeywords = q.initials.substr(0, 3) + " " + q.initials.substr(4);
+    const Measured initialsMulti =
+        bench.FullScan("initials multi 2 keywords", true, true, initialsKeywords);
+    // Stress cases, in the worst keystroke but left out of the ratios: keywords that are the
+    // commonest characters (or initials), typed one after another, and narrowing with a third
+    // of the bank, or all of it, shown.
+    bench.FullScan("stress: multi, 3 frequent chars", false, true, q.frequentKeywords);
+    bench.WorstTyped("stress: multi, 10 frequent chars", false, q.tenFrequentKeywords);
+    bench.WorstTyped("stress: multi, 10 frequent initials", true, q.tenFrequentInitials);
     bench.Narrowing("stress: narrowing 1 char", false, 1, q.chinese[0], q.chinese[1]);
     bench.Narrowing("stress: narrowing all rows", true, 7, "       ", "        ");
-    std::printf("worst keystroke_ms=%.3f\n", bench.WorstMs());
+    const ReadingsFigures readings = RunReadings(index, bank, q);
+    const double worstMs = std::max(bench.WorstMs(), readings.worstMs);
+    std::printf("worst keystroke_ms=%.3f\n", worstMs);
     std::printf(
         "summary: records=%zu full_scan_ratio=%.2f multi_ratio=%.2f narrowing_ms=%.3f "
-        "all_rows_ms=%.3f\n",
-        records, fullScanRatio, multiRatio, narrowing.ms, allRows.ms);
-    return RunReadings(index, bank, q, initialsFloorMs);
+        "all_rows_ms=%.3f worst_keystroke_ms=%.3f initials_multi_ratio=%.2f "
+        "initials_narrowing_ms=%.3f readings_scan_vs_stored=%.2f readings_worst_ms=%.3f\n",
+        records, fullScanRatio, multiRatio, narrowing.ms, allRows.ms, worstMs, initialsMulti.ratio,
+        initialsNarrowing.ms, readings.scanVsStored, readings.worstMs);
+    return 0;
 }
 
 // Initials mode following every reading, each full scan beside the stored-initials scan of the
 // same query, and the memory the readings column takes beside the question column.
-int RunReadings(const BankIndex& index, const QuestionBank& bank, const Queries& q,
-                double initialsFloorMs) {
+ReadingsFigures RunReadings(const BankIndex& index, const QuestionBank& bank, const Queries& q) {
     const std::size_t memory = index.Readings().MemoryBytes();
     const std::size_t questions = bank.QuestionColumn().Bytes().size();
+    const MemchrFloor readingsFloor(index.Readings().Symbols());
     // What building it adds to the load, built again here from the folded questions.
-    const double buildMs = MedianMs([] {}, [&] { KeepAlive(ReadingsColumn(index.Questions())); });
+    const double buildMs =
+        MedianMs(
+            readingsFloor, [] {}, [&] { KeepAlive(ReadingsColumn(index.Questions())); })
+            .ms;
     std::printf(
         "readings: column_bytes=%zu question_column_bytes=%zu memory_ratio=%.2f build_ms=%.1f\n",
         memory, questions, static_cast<double>(memory) / questions, buildMs);
-    std::printf("floor: memchr readings_ms=%.3f\n", MemchrFloorMs(index.Readings().Symbols()));
-    SearchBench stored(index, 0, initialsFloorMs);
-    SearchBench all(index, 0, initialsFloorMs, true);
-    double scanRatio = 0;
+    std::printf("floor: memchr readings_ms=%.3f\n", MemchrFloorMs(readingsFloor));
+    // Initials-mode ratios here are to the readings column's floor, the larger one scanned.
+    SearchBench stored(index, index.Readings().Symbols(), "readings");
+    SearchBench all(index, index.Readings().Symbols(), "readings", true);
+    ReadingsFigures figures;
     for (const std::string& query : {q.initials, q.readings}) {
         const double storedMs = stored.FullScan("stored initials", true, false, query).ms;
         const double allMs = all.FullScan("all readings", true, false, query).ms;
-        scanRatio = std::max(scanRatio, allMs / storedMs);
+        figures.scanVsStored = std::max(figures.scanVsStored, allMs / storedMs);
     }
     const std::string keywords = q.readings.substr(0, 3) + " " + q.readings.substr(4);
     stored.FullScan("stored initials, multi", true, true, keywords);
@@ -308,12 +413,14 @@ int RunReadings(const BankIndex& index, const QuestionBank& bank, const Queries&
     all.Narrowing("stress: narrowing all rows", true, 7, "       ", q.readings);
     all.Narrowing("stress: narrowing 4->5", true, 4, q.readings.substr(0, 4),
                   q.readings.substr(0, 5));
+    all.WorstTyped("stress: multi, 10 frequent initials", true, q.tenFrequentInitials);
+    figures.worstMs = all.WorstMs();
     std::printf(
         "readings summary: records=%zu full_scan_vs_stored=%.2f worst_keystroke_ms=%.3f "
         "memory_ratio=%.2f\n",
-        static_cast<std::size_t>(bank.QuestionCount()), scanRatio, all.WorstMs(),
+        static_cast<std::size_t>(bank.QuestionCount()), figures.scanVsStored, figures.worstMs,
         static_cast<double>(memory) / questions);
-    return 0;
+    return figures;
 }
 
 }  // namespace
@@ -321,16 +428,24 @@ int RunReadings(const BankIndex& index, const QuestionBank& bank, const Queries&
 
 int main(int argc, char** argv) {
     std::size_t records = vorn::bench::kDefaultRecords;
-    const bool recordsGiven = argc == 3 && std::string_view(argv[1]) == "--records";
-    if (recordsGiven) {
-        const std::string_view count = argv[2];
-        const auto [end, error] =
-            std::from_chars(count.data(), count.data() + count.size(), records);
-        if (error != std::errc() || end != count.data() + count.size()) records = 0;
+    bool valid = true;
+    for (int i = 1; i < argc && valid; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--cpu-time") {
+            vorn::bench::gCpuTime = true;
+        } else if (arg == "--records" && i + 1 < argc) {
+            const std::string_view count = argv[++i];
+            const auto [end, error] =
+                std::from_chars(count.data(), count.data() + count.size(), records);
+            valid = error == std::errc() && end == count.data() + count.size() && records != 0;
+        } else {
+            valid = false;
+        }
     }
-    if ((argc != 1 && !recordsGiven) || records == 0) {
-        std::fprintf(stderr, "usage: vorn-bench [--records N]\n");
+    if (!valid) {
+        std::fprintf(stderr, "usage: vorn-bench [--records N] [--cpu-time]\n");
         return 2;
     }
+    std::printf("clock: %s\n", vorn::bench::gCpuTime ? "thread CPU time" : "wall");
     return vorn::bench::Run(records);
 }

@@ -13,20 +13,14 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bank/record_file.h"
-#include "bank_generator.h"
-#include "platform/key_state.h"
-#include "platform/key_synth.h"
 #include "ui/main/form1.h"
-#include "ui/message_sink.h"
+#include "ui_bench_support.h"
 
 namespace vorn::bench {
 namespace {
@@ -37,71 +31,17 @@ constexpr double kFrameMs = 16;
 // The row whose question and initials the typing sequences are taken from.
 constexpr std::size_t kSourceRecord = 4321;
 
-// The keyboard is never polled: the monitoring box stays unticked.
-class IdleKeyState : public KeyState {
-public:
-    void Listen() override {}
-    void StopListening() override {}
-    void Refresh() override {}
-    bool Typed(int) override { return false; }
-    std::string Unavailable() const override { return {}; }
-};
-
-class IdleKeySynth : public KeySynth {
-public:
-    void KeyDown(int) override {}
-    void KeyUp(int) override {}
-    void Sleep(int) override {}
-    std::string Unavailable() const override { return {}; }
-};
-
-class SilentMessages : public MessageSink {
-public:
-    void Show(MessageIcon, const QString&, const QString&) override {}
-};
-
 struct Sequence {
     const char* name;
     bool initials;
     QString typed;  // typed one character at a time, then erased with Backspace
 };
 
-struct Percentiles {
-    double p50 = 0;
-    double p99 = 0;
-    double max = 0;
-};
-
-Percentiles Summarise(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    const auto at = [&times](double fraction) {
-        const auto rank = static_cast<std::size_t>(std::ceil(fraction * times.size()));
-        return times[std::max<std::size_t>(rank, 1) - 1];
-    };
-    return {at(0.5), at(0.99), times.back()};
-}
-
 double TimeMs(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
-}
-
-void WriteBank(std::size_t records, const std::string& path, SyntheticRecord& source) {
-    BankGenerator generator;
-    SyntheticRecord record;
-    std::string bytes;
-    for (std::size_t i = 1; i <= records; ++i) {
-        generator.Next(record);
-        if (i == kSourceRecord) source = record;
-        const auto field = [](const std::string& text) {
-            return text.empty() ? FieldValue::MakeEmpty() : FieldValue::MakeText(text);
-        };
-        bytes +=
-            FormatRecord({field(record.question), field(record.answer), field(record.initials)});
-    }
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 class Typist {
@@ -165,7 +105,7 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
     SyntheticRecord source;
-    WriteBank(records, kBankFileName, source);
+    WriteBank(records, kBankFileName, kSourceRecord, source);
 
     Form1 form(std::make_unique<IdleKeyState>(), std::make_unique<IdleKeySynth>(),
                std::make_unique<SilentMessages>());

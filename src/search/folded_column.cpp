@@ -103,32 +103,55 @@ void FoldedColumn::MarkRows(const SubstringFinder& finder, RowNumber first, RowN
 
 void FoldedColumn::FindRowsInOrder(const std::vector<SubstringFinder>& needles,
                                    std::vector<RowNumber>& rows) const {
-    const auto rarer = [this](const SubstringFinder& a, const SubstringFinder& b) {
-        return a.ExpectedCandidates(frequencies_) < b.ExpectedCandidates(frequencies_);
+    std::vector<std::size_t> byRarity(needles.size());
+    for (std::size_t i = 0; i < needles.size(); ++i) byRarity[i] = i;
+    std::stable_sort(byRarity.begin(), byRarity.end(), [&](std::size_t a, std::size_t b) {
+        return needles[a].ExpectedCandidates(frequencies_) <
+               needles[b].ExpectedCandidates(frequencies_);
+    });
+    const SubstringFinder& rarest = needles[byRarity.front()];
+    const std::size_t bytes = text_.Bytes().size();
+    const auto worthMarking = [&](double rows) {
+        return rows * static_cast<double>(needles.size() * kBytesPerCheckWorthMarking) >
+               static_cast<double>(bytes);
     };
-    FindRows(*std::min_element(needles.begin(), needles.end(), rarer), rows);
-    if (needles.size() == 1) return;
+    const bool markable = needles.size() > 1 && needles.front().Width() != SimdWidth::Sse2 &&
+                          needles.size() <= kMaxMarkedNeedles && RowMarkingAvailable();
     const auto rejected = [&](RowNumber row) { return !ContainsInOrder(row, needles); };
     // Few rows hold the rarest needle: check them one by one. Many: one marking pass over the
-    // whole column for all the needles at once costs less.
-    const bool markable = needles.front().Width() == SimdWidth::Avx2 &&
-                          needles.size() <= kMaxMarkedNeedles && RowMarkingAvailable();
-    if (!markable ||
-        rows.size() * needles.size() * kBytesPerCheckWorthMarking <= text_.Bytes().size()) {
-        rows.erase(std::remove_if(rows.begin(), rows.end(), rejected), rows.end());
-        return;
+    // whole column costs less. When the byte counts already say the rarest is everywhere, its
+    // own scan is skipped.
+    if (!markable || !worthMarking(rarest.ExpectedCandidates(frequencies_))) {
+        FindRows(rarest, rows);
+        if (needles.size() == 1) return;
+        if (!markable || !worthMarking(static_cast<double>(rows.size()))) {
+            rows.erase(std::remove_if(rows.begin(), rows.end(), rejected), rows.end());
+            return;
+        }
+    }
+    // A pass costs by the bytes it compares, so it marks the rarest needles that fit the budget,
+    // kept in the order typed. A row holding all the needles in order holds any of them in
+    // order, so the rows marked are a superset, checked in full after.
+    std::vector<bool> marked(needles.size(), false);
+    std::size_t compared = 0;
+    for (const std::size_t i : byRarity) {
+        const std::size_t width = std::min(needles[i].Needle().size(), kMarkedBytes);
+        if (compared != 0 && compared + width > kMarkedBytesPerPass) break;
+        marked[i] = true;
+        compared += width;
     }
     std::vector<std::string_view> texts;
-    for (const SubstringFinder& needle : needles) texts.push_back(needle.Needle());
+    bool exact = true;
+    for (std::size_t i = 0; i < needles.size(); ++i) {
+        // Marking compares only the first bytes of a long needle.
+        exact = exact && marked[i] && needles[i].Needle().size() <= kMarkedBytes;
+        if (marked[i]) texts.push_back(needles[i].Needle());
+    }
     std::vector<std::uint64_t> marks(text_.RowCount() / 64 + 2);
-    MarkRowsInOrder(texts, text_.Bytes(), kSeparator, marks.data());
+    MarkRowsInOrder(texts, text_.Bytes(), kSeparator, marks.data(), needles.front().Width());
     rows.clear();
     AppendMarkedRows(marks.data(), 1, text_.RowCount() + 1, rows);
-    // Marking compares only the first bytes of a long needle.
-    const auto longer = [](std::string_view text) { return text.size() > kMarkedBytes; };
-    if (std::any_of(texts.begin(), texts.end(), longer)) {
-        rows.erase(std::remove_if(rows.begin(), rows.end(), rejected), rows.end());
-    }
+    if (!exact) rows.erase(std::remove_if(rows.begin(), rows.end(), rejected), rows.end());
 }
 
 void FoldedColumn::FindNonEmptyRows(std::vector<RowNumber>& rows) const {

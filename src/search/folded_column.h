@@ -18,6 +18,10 @@ public:
 
     // Never part of well-formed UTF-8, so a match can never run from one row into the next.
     static constexpr char kSeparator = '\xFF';
+    // Bytes a scan reads in the time one row's text is tested on its own; measured with
+    // vorn-bench. Rows on display beyond a column's bytes over this are tested faster by
+    // looking them up in what one scan of the whole column found.
+    static constexpr std::size_t kBytesPerRowTest = 256;
 
     RowNumber RowCount() const { return text_.RowCount(); }
     std::string_view Row(RowNumber row) const { return text_.Row(row); }
@@ -81,6 +85,9 @@ private:
     static constexpr std::size_t kBytesPerHitWorthMarking = 1024;
     // The same for checking a row for one more needle against a marking pass for them all.
     static constexpr std::size_t kBytesPerCheckWorthMarking = 256;
+    // A marking pass compares each needle byte in every round: the needle bytes one pass takes
+    // on before checking the rest row by row pays more. Measured with vorn-bench.
+    static constexpr std::size_t kMarkedBytesPerPass = 10;
 
     FoldedColumn() : text_(kSeparator) {}
 

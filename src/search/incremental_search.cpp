@@ -1,8 +1,10 @@
 #include "search/incremental_search.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "search/initials_match.h"
+#include "search/row_set.h"
 #include "search/text_fold.h"
 
 namespace vorn {
@@ -40,8 +42,18 @@ void Narrow(const BankIndex& index, const SearchState& state, ResultLists& lists
     } else {
         const FoldedColumn& column = index.Questions();
         const SubstringFinder finder = column.MakeFinder(query);
-        NarrowLists(lists, [&](RowNumber question, RowNumber) {
-            return column.RowContains(question, finder);
+        if (lists.List1.size() * FoldedColumn::kBytesPerRowTest < column.Bytes().size()) {
+            NarrowLists(lists, [&](RowNumber question, RowNumber) {
+                return column.RowContains(question, finder);
+            });
+            return;
+        }
+        // Many rows on display: one scan of the column costs less than testing each of them.
+        std::vector<RowNumber> found;
+        column.FindRows(finder, found);
+        const RowSet holding(found);
+        NarrowLists(lists, [&holding](RowNumber question, RowNumber) {
+            return holding.Contains(question);
         });
     }
 }

@@ -29,27 +29,21 @@ void InitialsMatch::FindRows(std::vector<RowNumber>& rows) const {
 }
 
 void InitialsMatch::PrepareFor(std::size_t rows) {
-    const std::size_t scanned =
-        index_->Initials().Bytes().size() + index_->Readings().Symbols().Bytes().size();
-    if (!readings_ || rows * kBytesPerRowTest < scanned) return;
-    const auto mark = [](const std::vector<RowNumber>& found, RowNumber count,
-                         std::vector<bool>& marks) {
-        marks.assign(count + 1, false);
-        for (const RowNumber row : found) marks[row] = true;
-    };
+    std::size_t scanned = index_->Initials().Bytes().size();
+    if (readings_) scanned += index_->Readings().Symbols().Bytes().size();
+    if (rows * FoldedColumn::kBytesPerRowTest < scanned) return;
     std::vector<RowNumber> found;
     index_->Initials().FindRows(stored_, found);
-    mark(found, index_->Initials().RowCount(), storedRows_);
-    index_->Readings().Symbols().FindRowsWith(*readings_, found);
-    mark(found, index_->Readings().Symbols().RowCount(), readingRows_);
+    storedRows_ = RowSet(found);
+    if (readings_) {
+        index_->Readings().Symbols().FindRowsWith(*readings_, found);
+        readingRows_ = RowSet(found);
+    }
+    prepared_ = true;
 }
 
 bool InitialsMatch::Matches(RowNumber initialsRow, RowNumber questionRow) const {
-    if (!storedRows_.empty()) {
-        // Rows past the end are the empty text, which holds nothing.
-        return (initialsRow < storedRows_.size() && storedRows_[initialsRow]) ||
-               (questionRow < readingRows_.size() && readingRows_[questionRow]);
-    }
+    if (prepared_) return storedRows_.Contains(initialsRow) || readingRows_.Contains(questionRow);
     return index_->Initials().RowContains(initialsRow, stored_) ||
            (readings_ && index_->Readings().Symbols().RowContains(questionRow, *readings_));
 }

@@ -10,6 +10,7 @@
 
 #include "search/bank_index.h"
 #include "search/readings_finder.h"
+#include "search/row_set.h"
 
 namespace vorn {
 
@@ -28,16 +29,14 @@ public:
     bool Matches(RowNumber initialsRow, RowNumber questionRow) const;
 
 private:
-    // Bytes a scan reads in the time one row is tested on its own; measured with vorn-bench.
-    static constexpr std::size_t kBytesPerRowTest = 256;
-
     const BankIndex* index_;
     std::string query_;
     SubstringFinder stored_;
     std::optional<ReadingsFinder> readings_;
     // Filled by PrepareFor when scanning pays: which rows match by each rule.
-    std::vector<bool> storedRows_;
-    std::vector<bool> readingRows_;
+    bool prepared_ = false;
+    RowSet storedRows_;
+    RowSet readingRows_;
 };
 
 // Merges the rows of two ascending lists into the first, ascending, each row once.

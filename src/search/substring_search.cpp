@@ -193,6 +193,70 @@ struct SeveralNeedles {
     }
 };
 
+// The marks of a marking pass, one bit per row, filled a round at a time. The word being filled
+// stays in a register, stored whole each round: or-ing into memory would chain every round to
+// the store of the one before.
+struct RowMarks {
+    std::uint64_t* rowBits;
+    std::size_t word = 0;
+    unsigned used = 0;  // bits of the word holding rows already
+    std::uint64_t marks = 0;
+
+    // A round's rows: one per bit of ends, marked where ended has the same bit.
+    __attribute__((target("bmi,bmi2"), always_inline)) void Add(std::uint64_t ended,
+                                                                std::uint64_t ends) {
+        const std::uint64_t marked = _pext_u64(ended, ends);
+        const auto rows = static_cast<unsigned>(__builtin_popcountll(ends));
+        marks |= marked << used;
+        rowBits[word] = marks;
+        const bool full = used + rows >= 64;
+        // marked >> (64 - used), written so that nothing spills when used is 0.
+        const std::uint64_t spilled = (marked >> 1) >> (63 - used);
+        word += full ? 1 : 0;
+        marks = full ? spilled : marks;
+        used = (used + rows) % 64;
+    }
+    std::size_t Rows() const { return word * 64 + used; }
+};
+
+// One needle's step of a round: each first allowed hit's carry runs through the rest of its row
+// to its separator. Returns the separators reached; allowed becomes where the next needle may
+// start, carry whether the row running past the round has been reached.
+__attribute__((always_inline)) inline std::uint64_t CarryThrough(std::uint64_t ends,
+                                                                 std::uint64_t hits, bool& carry,
+                                                                 std::uint64_t& allowed) {
+    hits &= allowed;
+    std::uint64_t sum = 0;
+    const bool overflow = __builtin_add_overflow(~ends, hits, &sum);
+    const bool carried = __builtin_add_overflow(sum, std::uint64_t{carry}, &sum);
+    carry = overflow || carried;
+    allowed = (~sum | hits) & ~ends;
+    return sum & ends;
+}
+
+// The bytes after the last whole round, one by one: needle j is looked for once needles 0 to
+// j - 1 have been found.
+void MarkRest(const std::string_view* needles, std::size_t count, const bool* carries,
+              std::string_view text, std::size_t start, char separator, RowMarks& marks) {
+    marks.rowBits[marks.word] = marks.marks;
+    std::size_t row = marks.Rows();
+    std::size_t found = 0;
+    while (found < count && carries[found]) ++found;
+    for (; start < text.size(); ++start) {
+        while (found < count) {
+            const std::string_view needle = needles[found].substr(0, kMarkedBytes);
+            if (needle.size() > text.size() - start || !MatchesAt(needle, text.data() + start)) {
+                break;
+            }
+            ++found;
+        }
+        if (text[start] != separator) continue;
+        if (found == count) OrBits(marks.rowBits, row, 1);
+        found = 0;
+        ++row;
+    }
+}
+
 // Marks rows without a branch per hit, so that a query found in every third row costs little
 // more than one found nowhere. Per round of 64 bytes: the separators, the hits of each needle
 // (its leading bytes compared), and per needle one addition whose carries run from its first
@@ -212,11 +276,7 @@ __attribute__((target("avx2,bmi,bmi2"), always_inline)) inline void MarkRowsOf(
 
     // Per needle: the row running past the last round has an allowed hit of it.
     bool carries[kMaxMarkedNeedles] = {};
-    // The word of marks being filled stays in a register, stored whole each round: or-ing into
-    // memory would chain every round to the store of the one before.
-    std::size_t word = 0;
-    unsigned used = 0;  // bits of the word holding rows already
-    std::uint64_t marks = 0;
+    RowMarks marks{rowBits};
     std::size_t start = 0;
     for (; size >= kSpan && start <= size - kSpan; start += kRound) {
         // The round's two halves, each also shifted on by 1 to kCompared - 1 bytes.
@@ -228,44 +288,130 @@ __attribute__((target("avx2,bmi,bmi2"), always_inline)) inline void MarkRowsOf(
         std::uint64_t allowed = ~ends;
         std::uint64_t ended = 0;
         for (std::size_t j = 0; j < count; ++j) {
-            const std::uint64_t hits =
-                JoinMasks(compared.Hits(low, j), compared.Hits(high, j)) & allowed;
-            // Each first hit's carry runs through the rest of its row to its separator.
-            std::uint64_t sum = 0;
-            const bool overflow = __builtin_add_overflow(~ends, hits, &sum);
-            const bool carried = __builtin_add_overflow(sum, std::uint64_t{carries[j]}, &sum);
-            carries[j] = overflow || carried;
-            allowed = (~sum | hits) & ~ends;
-            ended = sum & ends;
+            const std::uint64_t hits = JoinMasks(compared.Hits(low, j), compared.Hits(high, j));
+            ended = CarryThrough(ends, hits, carries[j], allowed);
         }
-        const std::uint64_t marked = _pext_u64(ended, ends);
-        const auto rows = static_cast<unsigned>(__builtin_popcountll(ends));
-        marks |= marked << used;
-        rowBits[word] = marks;
-        const bool full = used + rows >= 64;
-        // marked >> (64 - used), written so that nothing spills when used is 0.
-        const std::uint64_t spilled = (marked >> 1) >> (63 - used);
-        word += full ? 1 : 0;
-        marks = full ? spilled : marks;
-        used = (used + rows) % 64;
+        marks.Add(ended, ends);
     }
-    rowBits[word] = marks;
+    MarkRest(needles, count, carries, text, start, separator, marks);
+}
 
-    // The rest byte by byte: needle j is looked for once needles 0 to j - 1 have been found.
-    std::size_t row = word * 64 + used;
-    std::size_t found = 0;
-    while (found < count && carries[found]) ++found;
-    for (; start < size; ++start) {
-        while (found < count) {
-            const std::string_view needle = needles[found].substr(0, kMarkedBytes);
-            if (needle.size() > size - start || !MatchesAt(needle, bytes + start)) break;
-            ++found;
-        }
-        if (bytes[start] != separator) continue;
-        if (found == count) OrBits(rowBits, row, 1);
-        found = 0;
-        ++row;
+// The needles of a marking pass with 64-byte vectors, whose compares give the masks directly:
+// about half the instructions per round of the AVX2 pass. As there, one short needle has its
+// length fixed at compile time and several are told apart by a predicted switch.
+template <std::size_t kLength>
+struct OneNeedle512 {
+    static constexpr std::size_t kCompared = kLength;
+    __m512i wanted[kLength];
+
+    __attribute__((target("avx512f,avx512bw"),
+                   always_inline)) explicit OneNeedle512(std::string_view needle) {
+        for (std::size_t i = 0; i < kLength; ++i) wanted[i] = _mm512_set1_epi8(needle[i]);
     }
+    std::size_t Count() const { return 1; }
+    __attribute__((target("avx512f,avx512bw"), always_inline)) std::uint64_t Hits(
+        const __m512i* shifted, std::size_t) const {
+        return HitsOf<kLength>(shifted, wanted);
+    }
+
+    // Bit k: every compared byte agrees at byte k.
+    template <std::size_t kBytes>
+    __attribute__((target("avx512f,avx512bw"), always_inline)) static std::uint64_t HitsOf(
+        const __m512i* shifted, const __m512i* wanted) {
+        std::uint64_t hits = _mm512_cmpeq_epi8_mask(shifted[0], wanted[0]);
+        for (std::size_t i = 1; i < kBytes; ++i) {
+            hits &= _mm512_cmpeq_epi8_mask(shifted[i], wanted[i]);
+        }
+        return hits;
+    }
+};
+
+struct SeveralNeedles512 {
+    static constexpr std::size_t kCompared = kMarkedBytes;
+    std::size_t count;
+    std::size_t lengths[kMaxMarkedNeedles];
+    __m512i wanted[kMaxMarkedNeedles][kMarkedBytes];
+
+    __attribute__((target("avx512f,avx512bw"), always_inline))
+    SeveralNeedles512(const std::string_view* needles, std::size_t needleCount)
+        : count(needleCount) {
+        for (std::size_t j = 0; j < count; ++j) {
+            lengths[j] = std::min(needles[j].size(), kMarkedBytes);
+            for (std::size_t i = 0; i < lengths[j]; ++i) {
+                wanted[j][i] = _mm512_set1_epi8(needles[j][i]);
+            }
+        }
+    }
+    std::size_t Count() const { return count; }
+    __attribute__((target("avx512f,avx512bw"), always_inline)) std::uint64_t Hits(
+        const __m512i* shifted, std::size_t j) const {
+        switch (lengths[j]) {
+            case 1:
+                return OneNeedle512<1>::HitsOf<1>(shifted, wanted[j]);
+            case 2:
+                return OneNeedle512<1>::HitsOf<2>(shifted, wanted[j]);
+            case 3:
+                return OneNeedle512<1>::HitsOf<3>(shifted, wanted[j]);
+            default:
+                return OneNeedle512<1>::HitsOf<kMarkedBytes>(shifted, wanted[j]);
+        }
+    }
+};
+
+// MarkRowsOf with 64-byte vectors: one load per compared byte and round.
+template <class Needles>
+__attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void MarkRowsOf512(
+    const Needles& compared, const std::string_view* needles, std::string_view text, char separator,
+    std::uint64_t* rowBits) {
+    constexpr std::size_t kRound = 64;
+    constexpr std::size_t kSpan = kRound + Needles::kCompared - 1;
+    const std::size_t count = compared.Count();
+    const __m512i separators = _mm512_set1_epi8(separator);
+    const char* bytes = text.data();
+    const std::size_t size = text.size();
+
+    bool carries[kMaxMarkedNeedles] = {};
+    RowMarks marks{rowBits};
+    std::size_t start = 0;
+    for (; size >= kSpan && start <= size - kSpan; start += kRound) {
+        // Asked for well ahead: measured with vorn-bench on a busy machine, the pass otherwise
+        // waits on memory for most of its time.
+        _mm_prefetch(bytes + start + 2048, _MM_HINT_T0);
+        __m512i shifted[Needles::kCompared];
+        for (std::size_t i = 0; i < Needles::kCompared; ++i) {
+            shifted[i] = _mm512_loadu_si512(bytes + start + i);
+        }
+        const std::uint64_t ends = _mm512_cmpeq_epi8_mask(shifted[0], separators);
+        std::uint64_t allowed = ~ends;
+        std::uint64_t ended = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            ended = CarryThrough(ends, compared.Hits(shifted, j), carries[j], allowed);
+        }
+        marks.Add(ended, ends);
+    }
+    MarkRest(needles, count, carries, text, start, separator, marks);
+}
+
+__attribute__((target("avx512f,avx512bw,bmi,bmi2"))) void MarkRowsAvx512(
+    const std::string_view* needles, std::size_t count, std::string_view text, char separator,
+    std::uint64_t* rowBits) {
+    if (count == 1) {
+        switch (needles[0].size()) {
+            case 1:
+                return MarkRowsOf512(OneNeedle512<1>(needles[0]), needles, text, separator,
+                                     rowBits);
+            case 2:
+                return MarkRowsOf512(OneNeedle512<2>(needles[0]), needles, text, separator,
+                                     rowBits);
+            case 3:
+                return MarkRowsOf512(OneNeedle512<3>(needles[0]), needles, text, separator,
+                                     rowBits);
+            default:
+                return MarkRowsOf512(OneNeedle512<4>(needles[0]), needles, text, separator,
+                                     rowBits);
+        }
+    }
+    MarkRowsOf512(SeveralNeedles512(needles, count), needles, text, separator, rowBits);
 }
 
 __attribute__((target("avx2,bmi,bmi2"))) void MarkRowsAvx2(const std::string_view* needles,
@@ -284,6 +430,12 @@ __attribute__((target("avx2,bmi,bmi2"))) void MarkRowsAvx2(const std::string_vie
         }
     }
     MarkRowsOf(SeveralNeedles(needles, count), needles, text, separator, rowBits);
+}
+
+void MarkRowsAtWidth(const std::string_view* needles, std::size_t count, std::string_view text,
+                     char separator, std::uint64_t* rowBits, SimdWidth width) {
+    if (width == SimdWidth::Avx512) return MarkRowsAvx512(needles, count, text, separator, rowBits);
+    MarkRowsAvx2(needles, count, text, separator, rowBits);
 }
 
 std::size_t FindSse2(std::string_view needle, const Probe& probe, const char* haystack,
@@ -356,6 +508,9 @@ ByteFrequencies::ByteFrequencies(std::string_view text) {
 
 SimdWidth BestSimdWidth() {
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) {
+        return SimdWidth::Avx512;
+    }
     return __builtin_cpu_supports("avx2") ? SimdWidth::Avx2 : SimdWidth::Sse2;
 }
 
@@ -367,8 +522,8 @@ SubstringFinder::SubstringFinder(std::string_view needle, const ByteFrequencies&
     : needle_(needle),
       width_(width),
       probe_(ChooseProbe(needle, frequencies)),
-      find_(width == SimdWidth::Avx2 ? FindAvx2 : FindSse2),
-      marksRows_(width == SimdWidth::Avx2 && !needle.empty() && needle.size() <= kMarkedBytes &&
+      find_(width == SimdWidth::Sse2 ? FindSse2 : FindAvx2),
+      marksRows_(width != SimdWidth::Sse2 && !needle.empty() && needle.size() <= kMarkedBytes &&
                  RowMarkingAvailable()) {}
 
 double SubstringFinder::ExpectedCandidates(const ByteFrequencies& frequencies) const {
@@ -396,7 +551,7 @@ std::size_t SubstringFinder::Find(std::string_view haystack, std::size_t from,
 void SubstringFinder::MarkRows(std::string_view text, char separator,
                                std::uint64_t* rowBits) const {
     const std::string_view needle = needle_;
-    MarkRowsAvx2(&needle, 1, text, separator, rowBits);
+    MarkRowsAtWidth(&needle, 1, text, separator, rowBits, width_);
 }
 
 bool RowMarkingAvailable() {
@@ -407,8 +562,8 @@ bool RowMarkingAvailable() {
 }
 
 void MarkRowsInOrder(const std::vector<std::string_view>& needles, std::string_view text,
-                     char separator, std::uint64_t* rowBits) {
-    MarkRowsAvx2(needles.data(), needles.size(), text, separator, rowBits);
+                     char separator, std::uint64_t* rowBits, SimdWidth width) {
+    MarkRowsAtWidth(needles.data(), needles.size(), text, separator, rowBits, width);
 }
 
 }  // namespace vorn

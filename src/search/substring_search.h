@@ -30,7 +30,8 @@ private:
 inline constexpr std::size_t kMarkedBytes = 4;
 inline constexpr std::size_t kMaxMarkedNeedles = 10;
 
-enum class SimdWidth { Sse2, Avx2 };
+// Avx512 scans as Avx2 does and marks rows with 64-byte vectors.
+enum class SimdWidth { Sse2, Avx2, Avx512 };
 
 // The widest vectors this processor runs.
 SimdWidth BestSimdWidth();
@@ -98,7 +99,8 @@ bool RowMarkingAvailable();
 // one spare word, all zero. Only the last few bytes take branches that depend on the text, so
 // rows that match often cost hardly more than rows that never do. Only where
 // RowMarkingAvailable().
+// width: Avx2 or Avx512, whichever this processor runs.
 void MarkRowsInOrder(const std::vector<std::string_view>& needles, std::string_view text,
-                     char separator, std::uint64_t* rowBits);
+                     char separator, std::uint64_t* rowBits, SimdWidth width = BestSimdWidth());
 
 }  // namespace vorn

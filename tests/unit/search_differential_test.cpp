@@ -236,6 +236,18 @@ TEST(SearchDifferential, FollowsEveryReadingAsTheReferenceDoes) {
     }
 }
 
+// Banks large enough that narrowing tests few rows on display one by one and many by one scan of
+// the column: typing moves between the two.
+TEST(SearchDifferential, NarrowsAsTheReferenceDoesOnLargerBanks) {
+    Random random(16);
+    for (const Pools* pools : {&kStoredPools, &kReadingPools}) {
+        for (int session = 0; session < 12; ++session) {
+            const QuestionBank bank = RandomBank(random, 500 + random.Below(1500), *pools);
+            ASSERT_TRUE(PlaySession(random, bank, 40, *pools)) << "session " << session;
+        }
+    }
+}
+
 // Long runs of rows without a match between the hits: the row cursor has to gallop.
 TEST(SearchDifferential, MatchesTheReferenceOnASparseLargeBank) {
     Random random(77);

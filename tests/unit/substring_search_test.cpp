@@ -13,11 +13,14 @@ namespace {
 
 std::vector<SimdWidth> Widths() {
     std::vector<SimdWidth> widths = {SimdWidth::Sse2};
-    if (BestSimdWidth() == SimdWidth::Avx2) widths.push_back(SimdWidth::Avx2);
+    if (BestSimdWidth() != SimdWidth::Sse2) widths.push_back(SimdWidth::Avx2);
+    if (BestSimdWidth() == SimdWidth::Avx512) widths.push_back(SimdWidth::Avx512);
     return widths;
 }
 
-const char* Name(SimdWidth width) { return width == SimdWidth::Avx2 ? "avx2" : "sse2"; }
+const char* Name(SimdWidth width) {
+    return width == SimdWidth::Avx512 ? "avx512" : width == SimdWidth::Avx2 ? "avx2" : "sse2";
+}
 
 // Every place a needle can sit in haystacks around one and two rounds of either width.
 TEST(SubstringFinder, FindsTheNeedleAtEveryOffsetAroundBlockEdges) {
@@ -137,17 +140,21 @@ TEST(SubstringFinder, MarkRowsMarksExactlyTheRowsHoldingTheNeedle) {
         std::string needle;
         const std::size_t needleLength = 1 + random() % kMarkedBytes;
         for (std::size_t i = 0; i < needleLength; ++i) needle += alphabet[random() % 2];
-        const SubstringFinder finder(needle, ByteFrequencies(text));
-        if (!finder.MarksRows()) GTEST_SKIP() << "no AVX2 with a fast pext here";
-        std::vector<std::uint64_t> bits(rows.size() / 64 + 2);
-        finder.MarkRows(text, '\xFF', bits.data());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const bool marked = (bits[i / 64] >> (i % 64) & 1) != 0;
-            ASSERT_EQ(marked, rows[i].find(needle) != std::string::npos)
-                << "round " << round << " row " << i << " needle " << needle;
-        }
-        for (std::size_t i = rows.size(); i < bits.size() * 64; ++i) {
-            ASSERT_EQ(bits[i / 64] >> (i % 64) & 1, 0u) << "round " << round << " bit " << i;
+        for (const SimdWidth width : Widths()) {
+            const SubstringFinder finder(needle, ByteFrequencies(text), width);
+            if (width == SimdWidth::Sse2) continue;
+            if (!finder.MarksRows()) GTEST_SKIP() << "no AVX2 with a fast pext here";
+            std::vector<std::uint64_t> bits(rows.size() / 64 + 2);
+            finder.MarkRows(text, '\xFF', bits.data());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const bool marked = (bits[i / 64] >> (i % 64) & 1) != 0;
+                ASSERT_EQ(marked, rows[i].find(needle) != std::string::npos)
+                    << Name(width) << " round " << round << " row " << i << " needle " << needle;
+            }
+            for (std::size_t i = rows.size(); i < bits.size() * 64; ++i) {
+                ASSERT_EQ(bits[i / 64] >> (i % 64) & 1, 0u)
+                    << Name(width) << " round " << round << " bit " << i;
+            }
         }
     }
 }
@@ -181,11 +188,15 @@ TEST(MarkRowsInOrder, MarksTheRowsHoldingTheNeedlesInOrder) {
             for (std::size_t i = 0; i < length; ++i) needle += alphabet[random() % 3];
         }
         const std::vector<std::string_view> views(needles.begin(), needles.end());
-        std::vector<std::uint64_t> bits(rows.size() / 64 + 2);
-        MarkRowsInOrder(views, text, '\xFF', bits.data());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const bool marked = (bits[i / 64] >> (i % 64) & 1) != 0;
-            ASSERT_EQ(marked, HoldsInOrder(rows[i], needles)) << "round " << round << " row " << i;
+        for (const SimdWidth width : Widths()) {
+            if (width == SimdWidth::Sse2) continue;
+            std::vector<std::uint64_t> bits(rows.size() / 64 + 2);
+            MarkRowsInOrder(views, text, '\xFF', bits.data(), width);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const bool marked = (bits[i / 64] >> (i % 64) & 1) != 0;
+                ASSERT_EQ(marked, HoldsInOrder(rows[i], needles))
+                    << Name(width) << " round " << round << " row " << i;
+            }
         }
     }
 }

@@ -374,7 +374,9 @@ void Form1::Dispatch() {
 void Form1::RefreshLists() {
     questionModel_->Refresh();
     answerModel_->Refresh();
-    initialsModel_->Refresh();
+    // List3 is never shown; its model reads the list as it is whenever asked, so only a shown
+    // view needs telling, and a hidden one is spared the work.
+    if (List3->isVisible()) initialsModel_->Refresh();
 }
 
 // The program ends when its last window is closed. The dialogs stay when the main window is

@@ -10,6 +10,12 @@ int ResultListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
+QModelIndex ResultListModel::index(int row, int column, const QModelIndex& parent) const {
+    const bool inside = !parent.isValid() && column == 0 && row >= 0 &&
+                        static_cast<std::size_t>(row) < rows_.size();
+    return inside ? createIndex(row, column) : QModelIndex();
+}
+
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     return RowText(index.row());

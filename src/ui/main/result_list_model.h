@@ -20,6 +20,10 @@ public:
                     QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // A list view asks for the index of every row each time it lays itself out: answered
+    // without the base class's checks through two more virtual calls.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     // The text of a row of the list; the empty text past its end.

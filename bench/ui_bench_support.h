@@ -1,0 +1,53 @@
+// What the benchmarks of the real main window share: key state and key synthesis that stay idle,
+// messages that never block, a generated bank written as a bank file, and percentiles.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "bank_generator.h"
+#include "platform/key_state.h"
+#include "platform/key_synth.h"
+#include "ui/message_sink.h"
+
+namespace vorn::bench {
+
+// The keyboard is never polled: the monitoring box stays unticked.
+class IdleKeyState : public KeyState {
+public:
+    void Listen() override {}
+    void StopListening() override {}
+    void Refresh() override {}
+    bool Typed(int) override { return false; }
+    std::string Unavailable() const override { return {}; }
+};
+
+class IdleKeySynth : public KeySynth {
+public:
+    void KeyDown(int) override {}
+    void KeyUp(int) override {}
+    void Sleep(int) override {}
+    std::string Unavailable() const override { return {}; }
+};
+
+class SilentMessages : public MessageSink {
+public:
+    void Show(MessageIcon, const QString&, const QString&) override {}
+};
+
+// Writes the first records of the generated bank as a bank file; source gets the record
+// numbered sourceRecord (from 1).
+void WriteBank(std::size_t records, const std::string& path, std::size_t sourceRecord,
+               SyntheticRecord& source);
+
+struct Percentiles {
+    double p50 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+// Nearest-rank percentiles of a non-empty set of times.
+Percentiles Summarise(std::vector<double> times);
+
+}  // namespace vorn::bench

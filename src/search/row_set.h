@@ -1,0 +1,27 @@
+// A set of rows, one bit per row: lets many rows on display be tested against what one scan
+// of the whole column found, for less than testing each row's text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "bank/text_column.h"
+
+namespace vorn {
+
+class RowSet {
+public:
+    RowSet() = default;
+    explicit RowSet(const std::vector<RowNumber>& rows);
+
+    bool Contains(RowNumber row) const {
+        const std::size_t word = row / 64;
+        return word < words_.size() && ((words_[word] >> (row % 64)) & 1) != 0;
+    }
+
+private:
+    std::vector<std::uint64_t> words_;
+};
+
+}  // namespace vorn
