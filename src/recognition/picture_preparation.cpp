@@ -1,0 +1,96 @@
+#include "recognition/picture_preparation.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace vorn {
+namespace {
+
+// A row holds ink when more than this share of its pixels are ink: a textured ground leaves
+// a few dark specks on rows between the lines.
+constexpr int kInkRowShare = 50;  // one in fifty
+// Never enlarged more than this: beyond it the recogniser only reads slower.
+constexpr double kMostEnlarged = 4.0;
+// The margin of plain ground the recogniser wants around text, in pixels of the result.
+constexpr int kMargin = 12;
+
+}  // namespace
+
+int SplittingGrey(const QImage& grey) {
+    std::array<std::uint64_t, 256> counts{};
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) ++counts[line[x]];
+    }
+    const double total = static_cast<double>(grey.width()) * grey.height();
+    double sumAll = 0;
+    for (int i = 0; i < 256; ++i) sumAll += i * static_cast<double>(counts[i]);
+    double below = 0;
+    double sumBelow = 0;
+    double bestSpread = -1;
+    int best = 128;
+    for (int i = 0; i < 256; ++i) {
+        below += static_cast<double>(counts[i]);
+        sumBelow += i * static_cast<double>(counts[i]);
+        const double above = total - below;
+        if (below == 0 || above == 0) continue;
+        const double meanBelow = sumBelow / below;
+        const double meanAbove = (sumAll - sumBelow) / above;
+        const double spread = below * above * (meanBelow - meanAbove) * (meanBelow - meanAbove);
+        if (spread > bestSpread) {
+            bestSpread = spread;
+            best = i;
+        }
+    }
+    return best;
+}
+
+int TallestLine(const QImage& grey, int splitAt) {
+    int tallest = 0;
+    int run = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        int ink = 0;
+        for (int x = 0; x < grey.width(); ++x) ink += line[x] <= splitAt;
+        run = ink * kInkRowShare > grey.width() ? run + 1 : 0;
+        tallest = std::max(tallest, run);
+    }
+    return tallest;
+}
+
+QImage PrepareForRecognition(const QImage& picture) {
+    if (picture.isNull()) return {};
+    QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    // Text covers less of the area than its ground: if the light group is the smaller, the
+    // text is light on dark and is turned round.
+    const int split = SplittingGrey(grey);
+    std::uint64_t light = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) light += line[x] > split;
+    }
+    const std::uint64_t pixels = static_cast<std::uint64_t>(grey.width()) * grey.height();
+    int darkSplit = split;
+    if (light * 2 < pixels) {
+        grey.invertPixels();
+        darkSplit = 255 - split - 1;
+    }
+    const int tallest = TallestLine(grey, darkSplit);
+    const double factor =
+        tallest == 0
+            ? 1.0
+            : std::clamp(static_cast<double>(kRecognisedLineHeight) / tallest, 1.0, kMostEnlarged);
+    const QSize size(qRound(grey.width() * factor), qRound(grey.height() * factor));
+    const QImage scaled =
+        factor == 1.0 ? grey : grey.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage framed(size + QSize(2 * kMargin, 2 * kMargin), QImage::Format_Grayscale8);
+    framed.fill(Qt::white);
+    QPainter painter(&framed);
+    painter.drawImage(kMargin, kMargin, scaled);
+    painter.end();
+    return framed;
+}
+
+}  // namespace vorn
