@@ -83,8 +83,15 @@ QImage PrepareForRecognition(const QImage& picture) {
             ? 1.0
             : std::clamp(static_cast<double>(kRecognisedLineHeight) / tallest, 1.0, kMostEnlarged);
     const QSize size(qRound(grey.width() * factor), qRound(grey.height() * factor));
-    const QImage scaled =
+    QImage scaled =
         factor == 1.0 ? grey : grey.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Black and white at the best split: the specks of a textured ground fall to white, where
+    // the recogniser's own split lost whole lines to them (vorn-recognition-bench).
+    const int at = SplittingGrey(scaled);
+    for (int y = 0; y < scaled.height(); ++y) {
+        uchar* line = scaled.scanLine(y);
+        for (int x = 0; x < scaled.width(); ++x) line[x] = line[x] <= at ? 0 : 255;
+    }
     QImage framed(size + QSize(2 * kMargin, 2 * kMargin), QImage::Format_Grayscale8);
     framed.fill(Qt::white);
     QPainter painter(&framed);

@@ -1,5 +1,5 @@
-// Turns a picture of game text into what the recogniser reads best: grey, dark text on a light
-// ground, lines tall enough. Game text is often small, coloured, light on dark, and drawn on a
+// Turns a picture of game text into what the recogniser reads best: black text on white, lines
+// tall enough. Game text is often small, coloured, light on dark, and drawn on a
 // textured background.
 #pragma once
 
@@ -10,6 +10,7 @@ namespace vorn {
 // The height of a line of text the recogniser reads best, in pixels.
 inline constexpr int kRecognisedLineHeight = 40;
 
+// A grey picture of black and white only, text dark, with a white margin.
 QImage PrepareForRecognition(const QImage& picture);
 
 // The grey level that best splits a picture into two groups (Otsu's method).
