@@ -81,30 +81,30 @@ std::vector<RowNumber> ReadTextMatcher::CandidateRows(const std::u32string& text
     std::sort(finders.begin(), finders.end(), rarer);
     if (finders.size() > kProbes) finders.erase(finders.begin() + kProbes, finders.end());
 
-    std::vector<RowNumber> hits;
+    // Pairs each row holds, counted in one byte per row: a sort of every hit would cost more
+    // than the scans once the pairs are common.
+    std::vector<std::uint8_t> counts(static_cast<std::size_t>(questions_.RowCount()) + 1, 0);
+    std::vector<RowNumber> seen;
     std::vector<RowNumber> rows;
     for (const SubstringFinder& finder : finders) {
         questions_.FindRows(finder, rows);
-        hits.insert(hits.end(), rows.begin(), rows.end());
+        for (const RowNumber row : rows) {
+            if (counts[row]++ == 0) seen.push_back(row);
+        }
     }
-    std::sort(hits.begin(), hits.end());
-    // Rows by how many of the pairs they hold, most first, then by row.
-    std::vector<std::pair<std::size_t, RowNumber>> counted;
-    for (std::size_t i = 0; i < hits.size();) {
-        std::size_t j = i;
-        while (j < hits.size() && hits[j] == hits[i]) ++j;
-        counted.emplace_back(j - i, hits[i]);
-        i = j;
-    }
-    const auto moreHits = [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    };
-    const std::size_t kept = std::min(counted.size(), kMaxCandidates);
-    std::partial_sort(counted.begin(), counted.begin() + static_cast<std::ptrdiff_t>(kept),
-                      counted.end(), moreHits);
+    // Rows holding the most pairs first; among as many, the earlier rows.
+    std::vector<std::vector<RowNumber>> byCount(finders.size() + 1);
+    for (const RowNumber row : seen) byCount[counts[row]].push_back(row);
     std::vector<RowNumber> candidates;
-    candidates.reserve(kept);
-    for (std::size_t i = 0; i < kept; ++i) candidates.push_back(counted[i].second);
+    for (std::size_t count = finders.size(); count > 0 && candidates.size() < kMaxCandidates;
+         --count) {
+        std::vector<RowNumber>& level = byCount[count];
+        std::sort(level.begin(), level.end());
+        const std::size_t room = kMaxCandidates - candidates.size();
+        candidates.insert(
+            candidates.end(), level.begin(),
+            level.begin() + static_cast<std::ptrdiff_t>(std::min(room, level.size())));
+    }
     return candidates;
 }
 

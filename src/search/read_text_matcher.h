@@ -42,7 +42,7 @@ public:
 
     static constexpr std::size_t kMaxMatches = 10;
     // Below this score a question is not offered; chosen with the recognition benchmark.
-    static constexpr double kDefaultThreshold = 0.7;
+    static constexpr double kDefaultThreshold = 0.6;
 
     ReadTextResult Match(std::string_view readText, double threshold = kDefaultThreshold) const;
 

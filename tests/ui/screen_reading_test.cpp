@@ -239,16 +239,16 @@ private slots:
         Reading reading;
         reading.harness.form().Startup();
         reading.Action("pickarea")->trigger();
+        QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") != nullptr);
         auto* overlay = TopLevel<AreaOverlay>("areaOverlay");
-        QVERIFY(overlay != nullptr);
         QTest::keyClick(overlay, Qt::Key_Escape);
         QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") == nullptr);
         QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("(none)"));
         QVERIFY(!reading.Action("readscreen")->isChecked());
 
         reading.Action("pickarea")->trigger();
+        QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") != nullptr);
         overlay = TopLevel<AreaOverlay>("areaOverlay");
-        QVERIFY(overlay != nullptr);
         QCOMPARE(overlay->geometry(), QRect(0, 0, 800, 600));
         QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(300, 120));
         QTest::mouseMove(overlay, QPoint(200, 200));

@@ -59,7 +59,8 @@ TEST_F(ReadTextMatcherTest, ShowsTheRightQuestionOrNothing) {
         {"中国的首都哪里？", 3, "one character dropped"},
         {"中国的首都是是哪里？", 3, "one character added"},
         {"中田的首者是哪里", 3, "two characters read wrong"},
-        {"中田的首者是那里", 0, "three of eight read wrong: too far"},
+        {"中田的首者是那里", 3, "three of eight read wrong"},
+        {"中田的首者走那果", 0, "five of eight read wrong: too far"},
         {"水的化学式是什么", 6, "letters and digits in the answer only"},
         {"举头望明月的上一句是？", 2, "the line before, read right"},
         {"举头望明月的下一句是？", 1, "the line after, read right"},
@@ -104,7 +105,7 @@ TEST_F(ReadTextMatcherTest, MatchesComeBestFirstAndAboveTheThreshold) {
         EXPECT_GE(match.score, ReadTextMatcher::kDefaultThreshold);
     }
     // A stricter threshold drops the weaker match.
-    const ReadTextResult strict = matcher_->Match("一年有几个月", 0.9);
+    const ReadTextResult strict = matcher_->Match("一年有几个月", 0.8);
     ASSERT_EQ(strict.matches.size(), 1u);
     EXPECT_EQ(strict.matches[0].row, 10u);
 }

@@ -100,6 +100,13 @@ void ScreenReading::PickArea() {
     }
     if (!CaptureReady()) return;
     HideFloat();
+    // The menu this came from is only gone from the screen once the windows below it have
+    // painted again: the picture is taken a moment later.
+    QTimer::singleShot(kMenuGoneMs, this, &ScreenReading::ShowOverlay);
+}
+
+void ScreenReading::ShowOverlay() {
+    if (overlay_ && overlay_->isVisible()) return;
     const QRect desktop = Capture().DesktopBounds();
     overlay_ = new AreaOverlay(Capture().Grab(desktop), desktop);
     connect(overlay_, &AreaOverlay::Chosen, this, &ScreenReading::TakeArea);

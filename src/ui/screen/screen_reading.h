@@ -60,12 +60,15 @@ public:
 
     // How often the area is looked at.
     static constexpr int kLookIntervalMs = 250;
+    // How long a closed menu may take to leave the screen.
+    static constexpr int kMenuGoneMs = 200;
 
 private:
     ScreenCapture& Capture();
     // Whether pictures can be taken; if not, tells the player why, once.
     bool CaptureReady();
     void PickArea();
+    void ShowOverlay();
     void TakeArea(const QRect& area);
     void SetWatching(bool on);
     void SetFloat(bool on);
