@@ -282,6 +282,10 @@ int main(int argc, char** argv) {
                     } else if (verbose) {
                         std::printf("  missed (%d px): %s read as %s\n", size,
                                     question.toStdString().c_str(), read.c_str());
+                        if (!saveTo.empty()) {
+                            picture.save(QString::fromStdString(saveTo + "/missed-" +
+                                                                std::to_string(row) + ".png"));
+                        }
                     }
                     if (!saveTo.empty() && n == 0) {
                         picture.save(QString::fromStdString(saveTo + "/" + std::to_string(size) +

@@ -60,6 +60,49 @@ int TallestLine(const QImage& grey, int splitAt) {
     return tallest;
 }
 
+std::vector<QRect> TextLines(const QImage& prepared) {
+    struct Band {
+        int top;
+        int bottom;  // past the last row
+    };
+    std::vector<Band> bands;
+    for (int y = 0; y < prepared.height(); ++y) {
+        const uchar* line = prepared.constScanLine(y);
+        int ink = 0;
+        for (int x = 0; x < prepared.width(); ++x) ink += line[x] < 128;
+        if (ink * kInkRowShare <= prepared.width()) continue;
+        if (!bands.empty() && bands.back().bottom == y) {
+            bands.back().bottom = y + 1;
+        } else {
+            bands.push_back({y, y + 1});
+        }
+    }
+    for (;;) {
+        int tallest = 0;
+        for (const Band& band : bands) tallest = std::max(tallest, band.bottom - band.top);
+        const auto low = std::find_if(bands.begin(), bands.end(), [&](const Band& band) {
+            return (band.bottom - band.top) * 2 < tallest;
+        });
+        if (low == bands.end() || bands.size() == 1) break;
+        const bool intoAbove =
+            low != bands.begin() && (low + 1 == bands.end() ||
+                                     low->top - (low - 1)->bottom <= (low + 1)->top - low->bottom);
+        const auto kept = intoAbove ? low - 1 : low + 1;
+        kept->top = std::min(kept->top, low->top);
+        kept->bottom = std::max(kept->bottom, low->bottom);
+        bands.erase(low);
+    }
+    std::vector<QRect> lines;
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        // Half the white to each neighbour, the margin at either end.
+        const int top = i == 0 ? 0 : (bands[i - 1].bottom + bands[i].top) / 2;
+        const int bottom =
+            i + 1 == bands.size() ? prepared.height() : (bands[i].bottom + bands[i + 1].top) / 2;
+        lines.emplace_back(0, top, prepared.width(), bottom - top);
+    }
+    return lines;
+}
+
 QImage PrepareForRecognition(const QImage& picture) {
     if (picture.isNull()) return {};
     QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);

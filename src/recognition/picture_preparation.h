@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+#include <vector>
 
 namespace vorn {
 
@@ -19,5 +21,10 @@ int SplittingGrey(const QImage& grey);
 // The height of the tallest line of text, in pixels: the longest run of rows that hold ink
 // (pixels darker than splitAt). 0 when no row does.
 int TallestLine(const QImage& grey, int splitAt);
+
+// The bands of rows a prepared picture's lines of text lie in, top to bottom, each with some
+// of the white around it; a band much lower than the tallest belongs to its nearest neighbour
+// (the strokes of a line of few characters may leave rows of white inside it).
+std::vector<QRect> TextLines(const QImage& prepared);
 
 }  // namespace vorn
