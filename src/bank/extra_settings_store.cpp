@@ -15,9 +15,15 @@ struct ExtraField {
     int highest;
 };
 
+// Far beyond any desktop; a larger number is a damaged file.
+constexpr int kMostPixels = 1 << 16;
+
 // File order; fields of later features are added at the end, so older files still load.
 constexpr ExtraField kFields[] = {
-    {&ExtraSettings::AllReadings, 0, 1},
+    {&ExtraSettings::AllReadings, 0, 1},          {&ExtraSettings::ReadScreen, 0, 1},
+    {&ExtraSettings::AnswerFloat, 0, 1},          {&ExtraSettings::AreaLeft, 0, kMostPixels},
+    {&ExtraSettings::AreaTop, 0, kMostPixels},    {&ExtraSettings::AreaWidth, 0, kMostPixels},
+    {&ExtraSettings::AreaHeight, 0, kMostPixels},
 };
 constexpr std::size_t kFieldCount = sizeof(kFields) / sizeof(kFields[0]);
 

@@ -127,9 +127,12 @@ private slots:
         for (QAction* action : others->actions()) {
             items << action->objectName() + '=' + (action->isSeparator() ? "-" : action->text());
         }
-        // The added 多音字匹配 stands after the original items before the separator.
+        // The added screen reading entries and 多音字匹配 stand after the original items before
+        // the separator.
         QCOMPARE(items, (QStringList{"addnew=添加新题目", "getin=导入题目", "settings=设置",
-                                     "readings=多音字匹配", "blank=-", "exitprog=退出  Alt+F4"}));
+                                     "pickarea=选择识别区域…", "readscreen=屏幕识别",
+                                     "answerfloat=答案浮窗", "readings=多音字匹配", "blank=-",
+                                     "exitprog=退出  Alt+F4"}));
         QCOMPARE(helps->actions().size(), 1);
         QCOMPARE(helps->actions()[0]->objectName(), QStringLiteral("aboutme"));
         QCOMPARE(helps->actions()[0]->text(), QStringLiteral("关于…"));

@@ -34,7 +34,8 @@ class ReadingsMenuTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // After 设置 and before the separator; the original items keep their order.
+    // After 设置 and the screen reading entries, before the separator; the original items keep
+    // their order.
     void standsAfterSettingsBeforeTheSeparator() {
         Form1Harness harness;
         harness.form().Startup();
@@ -42,8 +43,8 @@ private slots:
         for (QAction* action : harness.Find<QMenu>("others")->actions()) {
             names << action->objectName();
         }
-        QCOMPARE(names,
-                 QStringList({"addnew", "getin", "settings", "readings", "blank", "exitprog"}));
+        QCOMPARE(names, QStringList({"addnew", "getin", "settings", "pickarea", "readscreen",
+                                     "answerfloat", "readings", "blank", "exitprog"}));
         QAction* readings = harness.form().findChild<QAction*>("readings");
         QCOMPARE(readings->text(), QStringLiteral("多音字匹配"));
         QVERIFY(readings->isCheckable());
@@ -90,12 +91,12 @@ private slots:
         readings->trigger();
         QVERIFY(!readings->isChecked());
         QCOMPARE(harness.ListTexts("List1"), QStringList());
-        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("0\r\n"));
+        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("0,0,1,0,0,0,0\r\n"));
         QCOMPARE(ReadFile(kSettingsFileName), QByteArray("3,4,10,10,0,0\r\n"));
 
         readings->trigger();
         QCOMPARE(harness.ListTexts("List1"), QStringList({"小孩长大以后"}));
-        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("1\r\n"));
+        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("1,0,1,0,0,0,0\r\n"));
         // Typing on narrows what the new rule found: 长 read as c as well.
         harness.Type(QStringLiteral("c"));
         QCOMPARE(harness.ListTexts("List1"), QStringList());

@@ -31,6 +31,7 @@
 #include "ui/dialogs/form3.h"
 #include "ui/dialogs/form4.h"
 #include "ui/dialogs/form5.h"
+#include "ui/extra_settings_saving.h"
 #include "ui/fitted_font.h"
 #include "ui/main/link_label.h"
 #include "ui/main/result_list_model.h"
@@ -198,6 +199,8 @@ void Form1::CreateMenus() {
     getin->setObjectName(QStringLiteral("getin"));
     settings = others->addAction(QStringLiteral("设置"));
     settings->setObjectName(QStringLiteral("settings"));
+    screenReading_ = new ScreenReading(*this, *messages_, this);
+    for (QAction* action : screenReading_->Actions()) others->addAction(action);
     readings = others->addAction(QStringLiteral("多音字匹配"));
     readings->setObjectName(QStringLiteral("readings"));
     readings->setCheckable(true);
@@ -286,8 +289,10 @@ void Form1::Startup() {
     index_ = BuildBankIndex(bank_, status);
     Label1->setText(QString::fromStdString(status));
     ReloadSettings();
-    state_.AllReadings = LoadExtraSettings().AllReadings == 1;
+    const ExtraSettings extra = LoadExtraSettings();
+    state_.AllReadings = extra.AllReadings == 1;
     readings->setChecked(state_.AllReadings);
+    screenReading_->Restore(extra);
 }
 
 // Loading a large bank keeps the event loop away for a while: the loading text must already be
@@ -328,14 +333,8 @@ void Form1::ReloadSettings() { ApplySettings(LoadSettings()); }
 // afresh rather than narrow them.
 void Form1::OnReadingsTriggered(bool checked) {
     state_.AllReadings = checked;
-    ExtraSettings extra = LoadExtraSettings();
-    extra.AllReadings = checked ? 1 : 0;
-    if (!SaveExtraSettings(extra)) {
-        messages_->Show(
-            MessageIcon::Exclamation, QStringLiteral("错误"),
-            QStringLiteral("无法保存配置文件vorn-extra.ini，下次启动时不会记住这个选择。"
-                           "请检查当前文件夹是否可以写入。"));
-    }
+    ChangeExtraSettings(*messages_,
+                        [checked](ExtraSettings& extra) { extra.AllReadings = checked ? 1 : 0; });
     vorn::ClearLists(state_.lists);
     Dispatch();
 }
@@ -369,6 +368,22 @@ void Form1::ClearLists() {
 void Form1::Dispatch() {
     SearchDispatch(*index_, state_);
     RefreshLists();
+}
+
+// Fills the lists as a search would and selects the first row as a click would; the query box
+// is left as the player typed it.
+void Form1::ShowReadQuestions(const std::vector<RowNumber>& rows, const QString& note) {
+    state_.lists.List1 = rows;
+    state_.lists.List2 = rows;
+    state_.lists.List3.clear();
+    RefreshLists();
+    Label1->setToolTip(note);
+    if (rows.empty()) {
+        Label4->setText(QString());
+        Label1->setText(note);
+        return;
+    }
+    List1->setCurrentIndex(questionModel_->index(0));
 }
 
 void Form1::RefreshLists() {

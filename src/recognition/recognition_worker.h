@@ -1,0 +1,41 @@
+// Reads pictures on a thread of its own, so the window never waits for the recogniser: the
+// recogniser is made there on first use and kept for the life of the worker.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+#include "recognition/text_recogniser.h"
+
+namespace vorn {
+
+class RecognitionWorker : public QObject {
+    Q_OBJECT
+
+public:
+    using RecogniserFactory = std::function<std::unique_ptr<TextRecogniser>()>;
+
+    explicit RecognitionWorker(RecogniserFactory factory, QObject* parent = nullptr);
+    ~RecognitionWorker() override;
+
+    // Prepares and reads the picture on the worker's thread; Recognised follows on this
+    // object's thread. Pictures sent while one is being read wait their turn.
+    void Recognise(const QImage& picture, quint64 ticket);
+
+signals:
+    // text is what was read (UTF-8 in a QString); unavailable, if not empty, says why nothing
+    // could be read at all.
+    void Recognised(quint64 ticket, const QString& text, const QString& unavailable);
+
+private:
+    RecogniserFactory factory_;
+    QThread thread_;
+    QObject* context_;                            // lives on thread_: what the pictures are sent to
+    std::unique_ptr<TextRecogniser> recogniser_;  // used on thread_ only
+};
+
+}  // namespace vorn

@@ -1,0 +1,143 @@
+#include "search/read_text_matcher.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+
+#include "search/text_fold.h"
+
+namespace vorn {
+namespace {
+
+void AppendUtf8(char32_t c, std::string& out) {
+    char bytes[U8_MAX_LENGTH];
+    std::int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(c));
+    out.append(bytes, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+std::u32string ComparedCharacters(std::string_view utf8) {
+    const std::string folded = FoldText(utf8);
+    std::u32string characters;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(folded.data());
+    const auto length = static_cast<std::int32_t>(folded.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c >= 0 && u_isalnum(c)) characters.push_back(static_cast<char32_t>(c));
+    }
+    return characters;
+}
+
+int EditDistance(const std::u32string& a, const std::u32string& b, int limit) {
+    const int n = static_cast<int>(a.size());
+    const int m = static_cast<int>(b.size());
+    if (std::abs(n - m) > limit) return limit + 1;
+    std::vector<int> previous(static_cast<std::size_t>(m) + 1);
+    std::vector<int> current(static_cast<std::size_t>(m) + 1);
+    for (int j = 0; j <= m; ++j) previous[static_cast<std::size_t>(j)] = j;
+    for (int i = 1; i <= n; ++i) {
+        current[0] = i;
+        int rowBest = i;
+        for (int j = 1; j <= m; ++j) {
+            const auto uj = static_cast<std::size_t>(j);
+            const int change = previous[uj - 1] + (a[static_cast<std::size_t>(i - 1)] != b[uj - 1]);
+            current[uj] = std::min({change, previous[uj] + 1, current[uj - 1] + 1});
+            rowBest = std::min(rowBest, current[uj]);
+        }
+        if (rowBest > limit) return limit + 1;
+        std::swap(previous, current);
+    }
+    return std::min(previous[static_cast<std::size_t>(m)], limit + 1);
+}
+
+ReadTextMatcher::ReadTextMatcher(const QuestionBank& bank, const FoldedColumn& questions)
+    : bank_(bank), questions_(questions) {}
+
+std::vector<RowNumber> ReadTextMatcher::CandidateRows(const std::u32string& text) const {
+    // Pairs of neighbouring characters, or the one character of a one-character text.
+    std::vector<std::string> pieces;
+    const std::size_t width = text.size() >= 2 ? 2 : 1;
+    for (std::size_t i = 0; i + width <= text.size(); ++i) {
+        std::string piece;
+        for (std::size_t k = 0; k < width; ++k) AppendUtf8(text[i + k], piece);
+        if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) {
+            pieces.push_back(std::move(piece));
+        }
+    }
+    std::vector<SubstringFinder> finders;
+    finders.reserve(pieces.size());
+    for (const std::string& piece : pieces) finders.push_back(questions_.MakeFinder(piece));
+    const auto rarer = [this](const SubstringFinder& a, const SubstringFinder& b) {
+        return a.ExpectedCandidates(questions_.Frequencies()) <
+               b.ExpectedCandidates(questions_.Frequencies());
+    };
+    std::sort(finders.begin(), finders.end(), rarer);
+    if (finders.size() > kProbes) finders.erase(finders.begin() + kProbes, finders.end());
+
+    // Pairs each row holds, counted in one byte per row: a sort of every hit would cost more
+    // than the scans once the pairs are common.
+    std::vector<std::uint8_t> counts(static_cast<std::size_t>(questions_.RowCount()) + 1, 0);
+    std::vector<RowNumber> seen;
+    std::vector<RowNumber> rows;
+    for (const SubstringFinder& finder : finders) {
+        questions_.FindRows(finder, rows);
+        for (const RowNumber row : rows) {
+            if (counts[row]++ == 0) seen.push_back(row);
+        }
+    }
+    // Rows holding the most pairs first; among as many, the earlier rows.
+    std::vector<std::vector<RowNumber>> byCount(finders.size() + 1);
+    for (const RowNumber row : seen) byCount[counts[row]].push_back(row);
+    std::vector<RowNumber> candidates;
+    for (std::size_t count = finders.size(); count > 0 && candidates.size() < kMaxCandidates;
+         --count) {
+        std::vector<RowNumber>& level = byCount[count];
+        std::sort(level.begin(), level.end());
+        const std::size_t room = kMaxCandidates - candidates.size();
+        candidates.insert(
+            candidates.end(), level.begin(),
+            level.begin() + static_cast<std::ptrdiff_t>(std::min(room, level.size())));
+    }
+    return candidates;
+}
+
+ReadTextResult ReadTextMatcher::Match(std::string_view readText, double threshold) const {
+    ReadTextResult result;
+    const std::u32string text = ComparedCharacters(readText);
+    if (text.empty()) return result;
+    for (const RowNumber row : CandidateRows(text)) {
+        const std::u32string question = ComparedCharacters(questions_.Row(row));
+        const double longer = static_cast<double>(std::max(text.size(), question.size()));
+        // The most edits a question may need and still reach the threshold.
+        const int limit = static_cast<int>((1.0 - threshold) * longer + 1e-9);
+        const int edits = EditDistance(text, question, limit);
+        if (edits > limit) continue;
+        result.matches.push_back({row, edits, 1.0 - edits / longer});
+    }
+    std::sort(result.matches.begin(), result.matches.end(), [](const auto& a, const auto& b) {
+        if (a.edits != b.edits) return a.edits < b.edits;
+        if (a.score != b.score) return a.score > b.score;
+        return a.row < b.row;
+    });
+    if (result.matches.size() > kMaxMatches) result.matches.resize(kMaxMatches);
+    if (result.matches.empty()) return result;
+    // Certain unless a question with another answer is as close: the text cannot tell them
+    // apart, and a guess would be a wrong answer half the time.
+    const ReadTextMatch& best = result.matches.front();
+    result.certain = true;
+    for (std::size_t i = 1; i < result.matches.size() && result.certain; ++i) {
+        const ReadTextMatch& other = result.matches[i];
+        if (other.edits > best.edits) break;
+        result.certain = bank_.Answers(other.row) == bank_.Answers(best.row);
+    }
+    return result;
+}
+
+}  // namespace vorn

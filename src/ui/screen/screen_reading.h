@@ -1,0 +1,104 @@
+// Reading the game's question off the screen: the three menu entries, the look at the question
+// area four times a second, the recogniser on its thread, and the questions found, shown in the
+// main window and, if wanted, in the answer label beside the area.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "bank/extra_settings_store.h"
+#include "bank/question_bank.h"
+#include "platform/screen_capture.h"
+#include "recognition/recognition_worker.h"
+#include "search/bank_index.h"
+#include "ui/screen/screen_watch.h"
+
+class QAction;
+class QTimer;
+class QWidget;
+
+namespace vorn {
+
+class AnswerFloat;
+class AreaOverlay;
+class MessageSink;
+
+// What screen reading shows its findings in.
+class ScreenReadingTarget {
+public:
+    virtual ~ScreenReadingTarget() = default;
+    virtual const QuestionBank& Bank() const = 0;
+    virtual const BankIndex& Index() const = 0;
+    // The questions found, best first, the first one selected as a click would; none: the lists
+    // emptied and note shown instead. note says what was read either way.
+    virtual void ShowReadQuestions(const std::vector<RowNumber>& rows, const QString& note) = 0;
+};
+
+class ScreenReading : public QObject {
+    Q_OBJECT
+
+public:
+    using CaptureFactory = std::function<std::unique_ptr<ScreenCapture>()>;
+
+    ScreenReading(ScreenReadingTarget& target, MessageSink& messages, QObject* parent = nullptr);
+    ~ScreenReading() override;
+
+    // Where pictures come from and what reads them; the platform's own unless replaced before
+    // the first use.
+    void UseSources(CaptureFactory capture, RecognitionWorker::RecogniserFactory recogniser);
+
+    // 选择识别区域…, 屏幕识别 and 答案浮窗, in that order.
+    std::vector<QAction*> Actions() const { return {pickArea_, readScreen_, answerFloat_}; }
+
+    // Takes up the stored area and choices; watching starts again if it was on.
+    void Restore(const ExtraSettings& settings);
+
+    // How often the area is looked at.
+    static constexpr int kLookIntervalMs = 250;
+    // How long a closed menu may take to leave the screen.
+    static constexpr int kMenuGoneMs = 200;
+
+private:
+    ScreenCapture& Capture();
+    // Whether pictures can be taken; if not, tells the player why, once.
+    bool CaptureReady();
+    void PickArea();
+    void ShowOverlay();
+    void TakeArea(const QRect& area);
+    void SetWatching(bool on);
+    void SetFloat(bool on);
+    void Look();
+    void Read(const QImage& picture);
+    void TakeReading(quint64 ticket, const QString& text, const QString& unavailable);
+    void HideFloat();
+    void TellOnce(bool& told, const QString& text);
+
+    ScreenReadingTarget& target_;
+    MessageSink& messages_;
+    CaptureFactory captureFactory_;
+    RecognitionWorker::RecogniserFactory recogniserFactory_;
+    std::unique_ptr<ScreenCapture> capture_;
+    std::unique_ptr<RecognitionWorker> worker_;
+    std::unique_ptr<AnswerFloat> float_;
+    QPointer<AreaOverlay> overlay_;
+
+    QAction* pickArea_;
+    QAction* readScreen_;
+    QAction* answerFloat_;
+    QTimer* timer_;
+
+    QRect area_;
+    ScreenWatch watch_;
+    quint64 ticket_ = 0;    // of the picture last sent; answers to older ones are dropped
+    bool reading_ = false;  // a picture is with the recogniser
+    QImage waiting_;        // settled while the recogniser was busy: read next
+    bool toldOffDesktop_ = false;
+    bool toldUnavailable_ = false;
+};
+
+}  // namespace vorn

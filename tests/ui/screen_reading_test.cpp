@@ -1,0 +1,307 @@
+// Screen reading in the main window, with a desktop and a recogniser of the test's own: the menu
+// entries, the watch, what is shown and saved, and the messages when reading cannot work.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMutex>
+#include <QTest>
+#include <atomic>
+
+#include "bank/extra_settings_store.h"
+#include "form1_harness.h"
+#include "ui/screen/answer_float.h"
+#include "ui/screen/area_overlay.h"
+
+namespace vorn::testing {
+namespace {
+
+const std::vector<BankRow> kBank = {
+    {"举头望明月的下一句是？", "低头思故乡", "jtwmydxyjs"},
+    {"举头望明月的上一句是？", "疑是地上霜", "jtwmydsyjs"},
+    {"中国的首都是哪里？", "北京", "zgdsdsnl"},
+};
+
+// What the test's desktop shows and what reading it gives; shared by the test and the fakes,
+// which the recogniser reads from its own thread.
+struct FakeDesktop {
+    QImage screen{800, 600, QImage::Format_RGB32};
+    std::string unavailable;
+    std::atomic<int> grabs{0};
+
+    QMutex mutex;
+    std::string text;  // what the recogniser reads off any picture
+    std::string recogniserUnavailable;
+    std::atomic<int> recognitions{0};
+
+    // A new question on screen: the pixels change and reading them gives the text.
+    void Show(const std::string& question, QColor colour) {
+        screen.fill(colour);
+        QMutexLocker lock(&mutex);
+        text = question;
+    }
+};
+
+class FakeCapture : public ScreenCapture {
+public:
+    explicit FakeCapture(FakeDesktop& desktop) : desktop_(desktop) {}
+    std::string Unavailable() const override { return desktop_.unavailable; }
+    QRect DesktopBounds() const override { return desktop_.screen.rect(); }
+    QImage Grab(const QRect& area) override {
+        ++desktop_.grabs;
+        if (area.isEmpty() || !desktop_.screen.rect().contains(area)) return {};
+        return desktop_.screen.copy(area);
+    }
+
+private:
+    FakeDesktop& desktop_;
+};
+
+class FakeRecogniser : public TextRecogniser {
+public:
+    explicit FakeRecogniser(FakeDesktop& desktop) : desktop_(desktop) {}
+    std::string Unavailable() const override {
+        QMutexLocker lock(&desktop_.mutex);
+        return desktop_.recogniserUnavailable;
+    }
+    std::string Recognise(const QImage&) override {
+        ++desktop_.recognitions;
+        QMutexLocker lock(&desktop_.mutex);
+        return desktop_.text;
+    }
+
+private:
+    FakeDesktop& desktop_;
+};
+
+QByteArray ReadFile(const char* name) {
+    QFile file(QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+void WriteFile(const char* name, const QByteArray& content) {
+    QFile file(QString::fromLatin1(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+template <typename T>
+T* TopLevel(const char* name) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String(name) && widget->isVisible()) {
+            return qobject_cast<T*>(widget);
+        }
+    }
+    return nullptr;
+}
+
+// The window on kBank with the test's desktop, the stored extra settings written first.
+class Reading {
+public:
+    explicit Reading(const QByteArray& extraSettings = QByteArray()) : harness(&kBank) {
+        if (!extraSettings.isEmpty()) WriteFile(kExtraSettingsFileName, extraSettings);
+        desktop.screen.fill(Qt::black);
+        harness.form().ScreenReader().UseSources(
+            [this] { return std::make_unique<FakeCapture>(desktop); },
+            [this] { return std::make_unique<FakeRecogniser>(desktop); });
+    }
+    QAction* Action(const char* name) { return harness.form().findChild<QAction*>(name); }
+    // Waits until the area has been looked at count more times.
+    bool AwaitLooks(int count) {
+        const int until = desktop.grabs + count;
+        return QTest::qWaitFor([&] { return desktop.grabs >= until; }, 5000);
+    }
+
+    FakeDesktop desktop;
+    Form1Harness harness;
+};
+
+// Watching the area 10,20 200x40, answers beside it.
+const QByteArray kWatching("1,1,1,10,20,200,40\r\n");
+
+}  // namespace
+
+class ScreenReadingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void entriesStandAfterSettingsWithToolTips() {
+        Reading reading;
+        reading.harness.form().Startup();
+        const std::pair<const char*, const char*> entries[] = {
+            {"pickarea", "选择识别区域…"}, {"readscreen", "屏幕识别"}, {"answerfloat", "答案浮窗"}};
+        for (const auto& [name, caption] : entries) {
+            QAction* action = reading.Action(name);
+            QVERIFY(action != nullptr);
+            QCOMPARE(action->text(), QString::fromUtf8(caption));
+            QVERIFY(!action->toolTip().isEmpty());
+        }
+        QVERIFY(!reading.Action("pickarea")->isCheckable());
+        QVERIFY(reading.Action("readscreen")->isCheckable());
+        QVERIFY(!reading.Action("readscreen")->isChecked());  // off until asked for
+        QVERIFY(reading.Action("answerfloat")->isChecked());
+        QVERIFY(reading.harness.messages().empty());
+    }
+
+    // Each new question brings its answer into the lists and beside the area; the query box is
+    // left alone; a still screen is not read again.
+    void eachNewQuestionShowsItsAnswer() {
+        Reading reading(kWatching);
+        reading.desktop.Show("举头望明月的上一句是", Qt::darkBlue);
+        reading.harness.form().Startup();
+        QVERIFY(reading.Action("readscreen")->isChecked());
+        auto& harness = reading.harness;
+        QTRY_COMPARE(harness.ListTexts("List1").value(0), QStringLiteral("举头望明月的上一句是？"));
+        QCOMPARE(harness.ListTexts("List2").value(0), QStringLiteral("疑是地上霜"));
+        QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：疑是地上霜"));
+        QCOMPARE(harness.Find<QLabel>("Label1")->text(), QStringLiteral("举头望明月的上一句是？"));
+        QVERIFY(harness.Find<QLabel>("Label1")->toolTip().contains(
+            QStringLiteral("举头望明月的上一句是")));
+        QVERIFY(harness.Find<QLineEdit>("Text1")->text().isEmpty());
+        auto* answer = TopLevel<AnswerFloat>("answerFloat");
+        QVERIFY(answer != nullptr);
+        QCOMPARE(answer->text(), QStringLiteral("疑是地上霜"));
+        QCOMPARE(answer->geometry().topLeft(), QPoint(10, 20 + 40 + AnswerFloat::kGap));
+        QVERIFY(answer->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(answer->windowFlags().testFlag(Qt::WindowTransparentForInput));
+        QVERIFY(answer->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+
+        const int read = reading.desktop.recognitions;
+        QVERIFY(reading.AwaitLooks(4));
+        QCOMPARE(reading.desktop.recognitions.load(), read);
+
+        reading.desktop.Show("中国的首都是那里", Qt::darkRed);
+        QTRY_COMPARE(harness.ListTexts("List1"), QStringList({"中国的首都是哪里？"}));
+        QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：北京"));
+        QTRY_COMPARE(answer->text(), QStringLiteral("北京"));
+        QCOMPARE(reading.desktop.recognitions.load(), read + 1);
+
+        // Typing still searches and replaces the lists.
+        harness.Type(QStringLiteral("下一句"));
+        QCOMPARE(harness.ListTexts("List1"), QStringList({"举头望明月的下一句是？"}));
+    }
+
+    // Nothing close enough, or two questions the text cannot tell apart: no answer is shown.
+    void aMisreadShowsNoAnswer() {
+        const std::pair<const char*, const char*> cases[] = {
+            {"今天天气很好", "没有相符的题目"},
+            {"举头望明月的卜一句是", "无法确定"},
+            {"", "没有读到文字"},
+        };
+        Reading reading(kWatching);
+        reading.desktop.Show("中国的首都是哪里", Qt::darkBlue);
+        reading.harness.form().Startup();
+        QTRY_COMPARE(reading.harness.ListTexts("List1").size(), 1);
+        QColor colour = Qt::darkGreen;
+        for (const auto& [text, note] : cases) {
+            colour = colour.lighter(130);
+            reading.desktop.Show(text, colour);
+            QTRY_VERIFY2(
+                reading.harness.Find<QLabel>("Label1")->text().contains(QString::fromUtf8(note)),
+                text);
+            QCOMPARE(reading.harness.ListTexts("List1"), QStringList());
+            QCOMPARE(reading.harness.ListTexts("List2"), QStringList());
+            QVERIFY(reading.harness.Find<QLabel>("Label4")->text().isEmpty());
+            QVERIFY(TopLevel<AnswerFloat>("answerFloat") == nullptr);
+        }
+    }
+
+    // Unticking stops the looks and is remembered; the float entry too.
+    void untickingStopsWatchingAndIsSaved() {
+        Reading reading(kWatching);
+        reading.desktop.Show("中国的首都是哪里", Qt::darkBlue);
+        reading.harness.form().Startup();
+        QTRY_COMPARE(reading.harness.ListTexts("List1").size(), 1);
+        QVERIFY(TopLevel<AnswerFloat>("answerFloat") != nullptr);
+        reading.Action("readscreen")->trigger();
+        QVERIFY(!reading.Action("readscreen")->isChecked());
+        QVERIFY(TopLevel<AnswerFloat>("answerFloat") == nullptr);
+        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("1,0,1,10,20,200,40\r\n"));
+        const int looks = reading.desktop.grabs;
+        QTest::qWait(3 * ScreenReading::kLookIntervalMs);
+        QCOMPARE(reading.desktop.grabs.load(), looks);
+
+        reading.Action("answerfloat")->trigger();
+        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("1,0,0,10,20,200,40\r\n"));
+        reading.Action("readscreen")->trigger();
+        reading.desktop.Show("举头望明月的下一句是", Qt::darkRed);
+        QTRY_COMPARE(reading.harness.ListTexts("List1").value(0),
+                     QStringLiteral("举头望明月的下一句是？"));
+        QVERIFY(TopLevel<AnswerFloat>("answerFloat") == nullptr);  // not wanted
+    }
+
+    // Dragging a rectangle on the overlay marks the area and starts watching; Esc leaves all
+    // as it was.
+    void theOverlayMarksTheArea() {
+        Reading reading;
+        reading.harness.form().Startup();
+        reading.Action("pickarea")->trigger();
+        QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") != nullptr);
+        auto* overlay = TopLevel<AreaOverlay>("areaOverlay");
+        QTest::keyClick(overlay, Qt::Key_Escape);
+        QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") == nullptr);
+        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("(none)"));
+        QVERIFY(!reading.Action("readscreen")->isChecked());
+
+        reading.Action("pickarea")->trigger();
+        QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") != nullptr);
+        overlay = TopLevel<AreaOverlay>("areaOverlay");
+        QCOMPARE(overlay->geometry(), QRect(0, 0, 800, 600));
+        QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(300, 120));
+        QTest::mouseMove(overlay, QPoint(200, 200));
+        QTest::mouseRelease(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+        QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") == nullptr);
+        QVERIFY(reading.Action("readscreen")->isChecked());
+        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("1,1,1,100,80,200,40\r\n"));
+        reading.desktop.Show("中国的首都是哪里", Qt::darkBlue);
+        QTRY_COMPARE(reading.harness.ListTexts("List1").size(), 1);
+    }
+
+    void whyReadingCannotWorkIsToldOnce_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("captureUnavailable");
+        QTest::addColumn<QString>("modelUnavailable");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("watching");
+        QTest::newRow("no area") << QByteArray("1,1,1,0,0,0,0\r\n") << ""
+                                 << ""
+                                 << "还没有选择识别区域" << false;
+        QTest::newRow("off the desktop") << QByteArray("1,1,1,700,500,200,40\r\n") << ""
+                                         << ""
+                                         << "不在屏幕上" << true;
+        QTest::newRow("no X11") << kWatching << "当前是 Wayland 会话"
+                                << ""
+                                << "Wayland" << false;
+        QTest::newRow("no model") << kWatching << ""
+                                  << "找不到模型"
+                                  << "找不到模型" << false;
+    }
+    void whyReadingCannotWorkIsToldOnce() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, captureUnavailable);
+        QFETCH(QString, modelUnavailable);
+        QFETCH(QString, told);
+        QFETCH(bool, watching);
+        Reading reading(settings);
+        reading.desktop.unavailable = captureUnavailable.toStdString();
+        reading.desktop.recogniserUnavailable = modelUnavailable.toStdString();
+        reading.desktop.Show("中国的首都是哪里", Qt::darkBlue);
+        reading.harness.form().Startup();
+        const auto& messages = reading.harness.messages();
+        QTRY_COMPARE(messages.size(), std::size_t{1});
+        QVERIFY2(messages.front().text.contains(told), qPrintable(messages.front().text));
+        QCOMPARE(reading.Action("readscreen")->isChecked(), watching);
+        if (watching) QVERIFY(reading.AwaitLooks(3));
+        QTest::qWait(2 * ScreenReading::kLookIntervalMs);
+        QCOMPARE(messages.size(), std::size_t{1});
+        QCOMPARE(reading.harness.ListTexts("List1"), QStringList());
+    }
+};
+
+}  // namespace vorn::testing
+
+QTEST_MAIN(vorn::testing::ScreenReadingTest)
+#include "screen_reading_test.moc"

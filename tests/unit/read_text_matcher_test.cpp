@@ -1,0 +1,139 @@
+// The matcher of text read off the screen against a table of recognition errors: what it finds,
+// and where it must rather find nothing than a question with another answer.
+#include "search/read_text_matcher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "search/bank_index.h"
+
+namespace vorn {
+namespace {
+
+struct Pair {
+    const char* question;
+    const char* answer;
+};
+
+const std::vector<Pair> kBank = {
+    {"举头望明月的下一句是？", "低头思故乡"},              // 1
+    {"举头望明月的上一句是？", "疑是地上霜"},              // 2
+    {"中国的首都是哪里？", "北京"},                        // 3
+    {"世界上最高的山", "珠穆朗玛峰"},                      // 4
+    {"世界上最高的山峰在哪两个国家之间", "中国和尼泊尔"},  // 5
+    {"水的化学式是什么？", "H2O"},                         // 6
+    {"《红楼梦》的作者是谁", "曹雪芹"},                    // 7
+    {"红楼梦的作者是谁？", "曹雪芹"},  // 8: the same question again, same answer
+    {"一年有几个季节", "四个"},        // 9
+    {"一年有几个月", "十二个"},        // 10
+};
+
+class ReadTextMatcherTest : public testing::Test {
+protected:
+    ReadTextMatcherTest() {
+        for (const Pair& pair : kBank) bank_.AppendRow(pair.question, pair.answer, "");
+        std::string status;
+        index_ = BuildBankIndex(bank_, status);
+        matcher_ = std::make_unique<ReadTextMatcher>(bank_, index_->Questions());
+    }
+
+    QuestionBank bank_;
+    std::unique_ptr<BankIndex> index_;
+    std::unique_ptr<ReadTextMatcher> matcher_;
+};
+
+struct Case {
+    const char* read;
+    RowNumber best;  // 0: nothing may be shown
+    const char* why;
+};
+
+TEST_F(ReadTextMatcherTest, ShowsTheRightQuestionOrNothing) {
+    const std::vector<Case> cases = {
+        {"中国的首都是哪里？", 3, "read right"},
+        {"中国的首都是哪里?", 3, "half-width question mark"},
+        {"中国 的首都 是哪里", 3, "spaces, no punctuation"},
+        {"中国的首者是哪里？", 3, "one character read wrong"},
+        {"中国的首都哪里？", 3, "one character dropped"},
+        {"中国的首都是是哪里？", 3, "one character added"},
+        {"中田的首者是哪里", 3, "two characters read wrong"},
+        {"中田的首者是那里", 3, "three of eight read wrong"},
+        {"中田的首者走那果", 0, "five of eight read wrong: too far"},
+        {"水的化学式是什么", 6, "letters and digits in the answer only"},
+        {"举头望明月的上一句是？", 2, "the line before, read right"},
+        {"举头望明月的下一句是？", 1, "the line after, read right"},
+        {"举头望明目的上一句是", 2, "another character wrong, the telling one right"},
+        {"举头望明月的卜一句是？", 0, "the telling character misread"},
+        {"举头望明月的一句是？", 0, "the telling character dropped"},
+        {"世界上最高的山", 4, "a question that begins another"},
+        {"世界上最高的山峰在哪两个国家之间", 5, "the longer of the two"},
+        {"世界上最高的山峰在哪两个国家", 5, "the longer, its end cut off"},
+        {"《红楼梦》的作者是谁？", 7, "two questions, one answer: the closer"},
+        {"紅楼梦的作者是准", 7, "two questions, one answer, misread"},
+        {"一年有几个季节", 9, "shares its start with another"},
+        {"今天天气很好啊", 0, "no such question"},
+        {"？。，、 !", 0, "nothing but punctuation"},
+        {"", 0, "nothing read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.read) + ": " + c.why);
+        const ReadTextResult result = matcher_->Match(c.read);
+        if (c.best == 0) {
+            EXPECT_FALSE(result.certain);
+        } else {
+            ASSERT_TRUE(result.certain);
+            ASSERT_FALSE(result.matches.empty());
+            EXPECT_EQ(result.matches.front().row, c.best);
+        }
+    }
+}
+
+TEST_F(ReadTextMatcherTest, MatchesComeBestFirstAndAboveTheThreshold) {
+    const ReadTextResult result = matcher_->Match("一年有几个月");
+    ASSERT_GE(result.matches.size(), 2u);
+    EXPECT_EQ(result.matches[0].row, 10u);
+    EXPECT_EQ(result.matches[0].edits, 0);
+    EXPECT_DOUBLE_EQ(result.matches[0].score, 1.0);
+    EXPECT_EQ(result.matches[1].row, 9u);  // 月 to 季节: two edits of seven characters
+    EXPECT_EQ(result.matches[1].edits, 2);
+    for (std::size_t i = 1; i < result.matches.size(); ++i) {
+        EXPECT_LE(result.matches[i - 1].edits, result.matches[i].edits);
+    }
+    for (const ReadTextMatch& match : result.matches) {
+        EXPECT_GE(match.score, ReadTextMatcher::kDefaultThreshold);
+    }
+    // A stricter threshold drops the weaker match.
+    const ReadTextResult strict = matcher_->Match("一年有几个月", 0.8);
+    ASSERT_EQ(strict.matches.size(), 1u);
+    EXPECT_EQ(strict.matches[0].row, 10u);
+}
+
+TEST(EditDistance, CountsChangesDropsAndAdditions) {
+    struct DistanceCase {
+        const char* a;
+        const char* b;
+        int limit;
+        int expected;
+    };
+    const std::vector<DistanceCase> cases = {
+        {"上一句", "上一句", 3, 0},     {"上一句", "下一句", 3, 1}, {"上一句", "一句", 3, 1},
+        {"一句", "上一句", 3, 1},       {"abcd", "acbd", 3, 2},     {"", "三个字", 5, 3},
+        {"甲乙丙丁", "戊己庚辛", 2, 3},  // beyond the limit: limit + 1
+        {"甲乙丙丁戊", "甲", 1, 2},
+    };
+    for (const DistanceCase& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(EditDistance(ComparedCharacters(c.a), ComparedCharacters(c.b), c.limit),
+                  c.expected);
+    }
+}
+
+TEST(ComparedCharacters, KeepsLettersAndDigitsFolded) {
+    EXPECT_EQ(ComparedCharacters("《红楼梦》，Ａb 1？"), U"红楼梦ab1");
+    EXPECT_EQ(ComparedCharacters(" 、。!?"), U"");
+}
+
+}  // namespace
+}  // namespace vorn
