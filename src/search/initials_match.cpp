@@ -42,8 +42,7 @@ void InitialsMatch::PrepareFor(std::size_t rows) {
     prepared_ = true;
 }
 
-bool InitialsMatch::Matches(RowNumber initialsRow, RowNumber questionRow) const {
-    if (prepared_) return storedRows_.Contains(initialsRow) || readingRows_.Contains(questionRow);
+bool InitialsMatch::TestTexts(RowNumber initialsRow, RowNumber questionRow) const {
     return index_->Initials().RowContains(initialsRow, stored_) ||
            (readings_ && index_->Readings().Symbols().RowContains(questionRow, *readings_));
 }

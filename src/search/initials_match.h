@@ -26,9 +26,17 @@ public:
     void PrepareFor(std::size_t rows);
 
     // A row on display: its initials by the stored rule, its question by the readings.
-    bool Matches(RowNumber initialsRow, RowNumber questionRow) const;
+    // Defined here so that narrowing, which asks for every row on display, inlines it.
+    bool Matches(RowNumber initialsRow, RowNumber questionRow) const {
+        if (prepared_) {
+            return storedRows_.Contains(initialsRow) || readingRows_.Contains(questionRow);
+        }
+        return TestTexts(initialsRow, questionRow);
+    }
 
 private:
+    bool TestTexts(RowNumber initialsRow, RowNumber questionRow) const;
+
     const BankIndex* index_;
     std::string query_;
     SubstringFinder stored_;
