@@ -3,6 +3,9 @@
 #include <tesseract/baseapi.h>
 
 #include <memory>
+#ifdef VORN_OPENMP
+#include <omp.h>
+#endif
 
 #include "recognition/picture_preparation.h"
 #include "recognition/text_recogniser.h"
@@ -18,6 +21,13 @@ constexpr char kModelMissing[] =
 class TesseractRecogniser final : public TextRecogniser {
 public:
     TesseractRecogniser() {
+#ifdef VORN_OPENMP
+        // No parallel region may start helper threads. Waiting for each other by spinning, they
+        // took the shared cores from everything else and made a reading slower, not faster
+        // (vorn-recognition-bench: p95 304 ms with them, 72 ms without). Nothing else in the
+        // program uses OpenMP.
+        omp_set_max_active_levels(0);
+#endif
         if (api_.Init(nullptr, kLanguage, tesseract::OEM_LSTM_ONLY) != 0) {
             unavailable_ = kModelMissing;
             return;
