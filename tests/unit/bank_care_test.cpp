@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "bank/record_file.h"
+#include "bank_rows.h"
 #include "care/bank_lint.h"
 #include "care/bank_merge.h"
 #include "care/bank_stats.h"
@@ -20,6 +21,8 @@
 namespace vorn {
 namespace {
 
+using testing::Row;
+using testing::Rows;
 using testing::TempFolder;
 
 // A record as the program writes it, initials computed.
@@ -207,26 +210,6 @@ TEST(MergeBanks, KeepsTheFirstOfEachDuplicateAndReportsEveryConflict) {
     EXPECT_EQ(result.notes[1].kind, MergeNote::Kind::Dropped);
     EXPECT_EQ(result.notes[1].at.row, 2u);
     EXPECT_EQ(result.notes[1].earlier.row, 1u);
-}
-
-struct Row {
-    std::string question, answer, initials;
-    bool operator==(const Row& o) const {
-        return question == o.question && answer == o.answer && initials == o.initials;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Row& row) {
-    return out << "[" << row.question << "|" << row.answer << "|" << row.initials << "]";
-}
-
-std::vector<Row> Rows(const QuestionBank& bank) {
-    std::vector<Row> rows;
-    for (RowNumber i = 1; i <= bank.QuestionCount(); ++i) {
-        rows.push_back({std::string(bank.Questions(i)), std::string(bank.Answers(i)),
-                        std::string(bank.Initials(i))});
-    }
-    return rows;
 }
 
 TEST(MergeBanks, ABankEndingMidRecordDoesNotSwallowTheNextOne) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "bank/record_file.h"
+#include "bank_rows.h"
 #include "platform/codepage.h"
 #include "temp_folder.h"
 #include "unprivileged_run.h"
@@ -11,27 +12,13 @@
 namespace vorn {
 namespace {
 
+using testing::Row;
+using testing::Rows;
 using testing::TempFolder;
 
 std::string BankLine(const char* q, const char* a, const char* i) {
     return FormatRecord(
         {FieldValue::MakeText(q), FieldValue::MakeText(a), FieldValue::MakeText(i)});
-}
-
-struct Row {
-    std::string question, answer, initials;
-    bool operator==(const Row& o) const {
-        return question == o.question && answer == o.answer && initials == o.initials;
-    }
-};
-
-std::vector<Row> Rows(const QuestionBank& bank) {
-    std::vector<Row> rows;
-    for (RowNumber i = 1; i <= bank.QuestionCount(); ++i) {
-        rows.push_back({std::string(bank.Questions(i)), std::string(bank.Answers(i)),
-                        std::string(bank.Initials(i))});
-    }
-    return rows;
 }
 
 TEST(LoadData, LoadsRowsAndReportsTheCount) {
