@@ -19,7 +19,6 @@
 #include "bank/file_io.h"
 #include "bank/import_questions.h"
 #include "bank/question_bank.h"
-#include "bank/record_file.h"
 #include "bank/settings_store.h"
 #include "platform/codepage.h"
 #include "search/bank_index.h"
