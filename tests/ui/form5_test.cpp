@@ -57,7 +57,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 class ImportDialog {
 public:
     explicit ImportDialog(Form1Harness& harness)
-        : dialog(new Form5(harness.form(), program.path())) {
+        : dialog(new Form5(harness.form(), harness.form().Messages(), program.path())) {
         dialog->show();
     }
 

@@ -9,7 +9,6 @@
 #include "bank/settings_store.h"
 #include "ui/dialogs/caption_frame.h"
 #include "ui/dialogs/dialog_window.h"
-#include "ui/main/form1.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
 
@@ -44,7 +43,8 @@ int SelectedNumber(const QComboBox* list) { return list->currentData().toInt(); 
 
 }  // namespace
 
-Form4::Form4(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWindow) {
+Form4::Form4(QWidget& mainWindow, MessageSink& messages)
+    : QDialog(&mainWindow), messages_(messages) {
     SetUpFixedDialog(*this, mainWindow, "Form4", QStringLiteral("程序设定"), {4305, 2595});
     CreateControls();
     Load();
@@ -85,8 +85,8 @@ void Form4::Load() {
     if (SettingsFileExists()) {
         settings = LoadSettings();
     } else {
-        mainWindow_.Messages().Show(MessageIcon::Exclamation, QStringLiteral("错误"),
-                                    QStringLiteral("未找到配置文件vorn.ini，现在使用默认配置"));
+        messages_.Show(MessageIcon::Exclamation, QStringLiteral("错误"),
+                       QStringLiteral("未找到配置文件vorn.ini，现在使用默认配置"));
     }
     SelectNearest(Combo1, settings.KeywordMinLen);
     SelectNearest(Combo2, settings.PinyinMinLen);
@@ -106,14 +106,14 @@ void Form4::Confirm() {
     settings.AnswerLeft = Check2->isChecked() ? 1 : 0;
     if (!SaveSettings(settings)) {
         // The dialog stays open with the player's choices, to try again or cancel.
-        mainWindow_.Messages().Show(
+        messages_.Show(
             MessageIcon::Exclamation, QStringLiteral("错误"),
             QStringLiteral(
                 "无法保存配置文件vorn.ini，设置没有改变。请检查当前文件夹是否可以写入。"));
         return;
     }
     // The new minimum lengths take effect from the next change of the query box.
-    mainWindow_.ReloadSettings();
+    emit SettingsSaved();
     close();
 }
 
