@@ -16,10 +16,10 @@
 #include <QTreeView>
 #include <algorithm>
 
-#include "bank/import_questions.h"
 #include "bank/question_bank.h"
 #include "dialog_output.h"
 #include "dialog_testing.h"
+#include "import/import_questions.h"
 
 namespace vorn::testing {
 namespace {

@@ -14,8 +14,8 @@
 #include <QTreeView>
 #include <utility>
 
-#include "bank/import_questions.h"
 #include "bank/question_bank.h"
+#include "import/import_questions.h"
 #include "ui/dialogs/dialog_window.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
