@@ -36,10 +36,10 @@
 #include "ui/main/result_list_model.h"
 #include "ui/main/status_label.h"
 #include "ui/main/twips.h"
-#include "ui/main/web_addresses.h"
-#include "ui/main/web_search.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
+#include "web/web_addresses.h"
+#include "web/web_search.h"
 
 namespace vorn {
 namespace {
