@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "monitor/keyboard_monitor.h"
 #include "platform/key_state.h"
 #include "platform/key_synth.h"
-#include "ui/main/keyboard_monitor.h"
 
 namespace vorn::bench {
 namespace {

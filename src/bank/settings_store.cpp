@@ -11,15 +11,14 @@ namespace {
 
 struct SettingField {
     int Settings::*member;
-    int lowest;
-    int highest;
+    SettingRange range;
 };
 
-// File order, with the values the settings dialog offers.
+// File order.
 constexpr SettingField kFields[] = {
-    {&Settings::KeywordMinLen, 2, 5},     {&Settings::PinyinMinLen, 4, 10},
-    {&Settings::QuestionFontSize, 8, 16}, {&Settings::AnswerFontSize, 8, 16},
-    {&Settings::EnterClears, 0, 1},       {&Settings::AnswerLeft, 0, 1},
+    {&Settings::KeywordMinLen, kKeywordMinLenRange}, {&Settings::PinyinMinLen, kPinyinMinLenRange},
+    {&Settings::QuestionFontSize, kFontSizeRange},   {&Settings::AnswerFontSize, kFontSizeRange},
+    {&Settings::EnterClears, kSwitchRange},          {&Settings::AnswerLeft, kSwitchRange},
 };
 constexpr std::size_t kFieldCount = sizeof(kFields) / sizeof(kFields[0]);
 
@@ -43,8 +42,8 @@ Settings LoadSettings(const std::string& path) {
     reader.ReadFields(kFieldCount, fields);
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         int value = 0;
-        if (ParseWholeNumber(fields[i].text, value) && value >= kFields[i].lowest &&
-            value <= kFields[i].highest) {
+        if (ParseWholeNumber(fields[i].text, value) && value >= kFields[i].range.lowest &&
+            value <= kFields[i].range.highest) {
             settings.*kFields[i].member = value;
         }
     }

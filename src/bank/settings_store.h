@@ -18,6 +18,17 @@ struct Settings {
     bool operator==(const Settings& other) const;
 };
 
+// The whole numbers a setting may hold, lowest to highest: what the settings dialog offers and
+// what loading accepts.
+struct SettingRange {
+    int lowest;
+    int highest;
+};
+inline constexpr SettingRange kKeywordMinLenRange{2, 5};
+inline constexpr SettingRange kPinyinMinLenRange{4, 10};
+inline constexpr SettingRange kFontSizeRange{8, 16};
+inline constexpr SettingRange kSwitchRange{0, 1};  // EnterClears and AnswerLeft: off or on
+
 // True when an ordinary file of that name exists (a folder of that name does not count).
 bool SettingsFileExists(const std::string& path = kSettingsFileName);
 

@@ -2,11 +2,11 @@
 #include <istream>
 #include <ostream>
 
-#include "bank/import_questions.h"
 #include "bank/question_bank.h"
 #include "cli_args.h"
 #include "commands.h"
 #include "file_errors.h"
+#include "import/import_questions.h"
 #include "initials/initials.h"
 #include "json_writer.h"
 #include "search/bank_index.h"

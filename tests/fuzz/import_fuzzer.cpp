@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "bank/import_questions.h"
 #include "bank/record_file.h"
 #include "fuzz_support.h"
+#include "import/import_questions.h"
 #include "initials/initials.h"
 #include "platform/codepage.h"
 

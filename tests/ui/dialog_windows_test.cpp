@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "dialog_output.h"
 #include "dialog_testing.h"
 
 namespace vorn::testing {

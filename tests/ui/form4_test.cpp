@@ -142,6 +142,34 @@ private slots:
         QCOMPARE(control->font().pointSizeF(), 9.0);
     }
 
+    // Each list offers exactly the values vorn.ini may hold, so whatever is chosen loads back.
+    void listsOfferTheValuesLoadingAccepts_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("items");
+        QTest::newRow("keyword") << "Combo1"
+                                 << "2,3,4,5";
+        QTest::newRow("pinyin") << "Combo2"
+                                << "4,5,6,7,8,9,10";
+        QTest::newRow("question font") << "Combo3"
+                                       << "8,9,10,11,12,13,14,15,16";
+        QTest::newRow("answer font") << "Combo4"
+                                     << "8,9,10,11,12,13,14,15,16";
+    }
+
+    void listsOfferTheValuesLoadingAccepts() {
+        QFETCH(QString, list);
+        QFETCH(QString, items);
+        Form1Harness harness;
+        harness.form().Startup();
+        QDialog* dialog = OpenFromMenu(harness, "settings", "Form4");
+        QVERIFY(dialog != nullptr);
+        const auto* combo = dialog->findChild<QComboBox*>(list);
+        QVERIFY(combo != nullptr);
+        QStringList offered;
+        for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+        QCOMPARE(offered.join(','), items);
+    }
+
     void withoutSettingsFileWarnsShowsDefaultsAndCancelWritesNothing() {
         Form1Harness harness;
         harness.form().Startup();

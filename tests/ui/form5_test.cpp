@@ -16,10 +16,10 @@
 #include <QTreeView>
 #include <algorithm>
 
-#include "bank/import_questions.h"
 #include "bank/question_bank.h"
 #include "dialog_output.h"
 #include "dialog_testing.h"
+#include "import/import_questions.h"
 
 namespace vorn::testing {
 namespace {
@@ -57,7 +57,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 class ImportDialog {
 public:
     explicit ImportDialog(Form1Harness& harness)
-        : dialog(new Form5(harness.form(), program.path())) {
+        : dialog(new Form5(harness.form(), harness.form().Messages(), program.path())) {
         dialog->show();
     }
 

@@ -7,7 +7,7 @@
 
 #include "form1_harness.h"
 #include "ui/main/link_label.h"
-#include "ui/main/web_addresses.h"
+#include "web/web_addresses.h"
 
 namespace vorn::testing {
 namespace {

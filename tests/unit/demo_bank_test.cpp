@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "bank/import_questions.h"
 #include "bank/question_bank.h"
+#include "import/import_questions.h"
 #include "initials/initials.h"
 #include "temp_folder.h"
 
@@ -33,9 +33,8 @@ TEST(DemoBank, EveryInitialsFieldMatchesItsQuestion) {
 
 TEST(DemoBank, IsTheImportOfItsReadableSource) {
     testing::TempFolder folder;
-    const ImportOutcome outcome = ImportQuestions(kDemoDir + "/questions.txt",
-                                                  folder.Path("vorn.dat"),
-                                                  ImportSourceEncoding::Utf8);
+    const ImportOutcome outcome = ImportQuestions(
+        kDemoDir + "/questions.txt", folder.Path("vorn.dat"), ImportSourceEncoding::Utf8);
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(folder.Read("vorn.dat"), ReadFile(kDemoDir + "/vorn.dat"));
 }

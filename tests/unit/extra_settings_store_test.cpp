@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "bank/settings_store.h"
 #include "temp_folder.h"
 
 namespace vorn {

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "bank/import_questions.h"
 #include "bank/question_bank.h"
 #include "fault_workload.h"
+#include "import/import_questions.h"
 #include "initials/initials.h"
 
 using namespace vorn;

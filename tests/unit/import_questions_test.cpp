@@ -1,4 +1,4 @@
-#include "bank/import_questions.h"
+#include "import/import_questions.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "ui/main/web_search.h"
+#include "web/web_search.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,6 @@
 #include "bank/question_bank.h"
 #include "initials/initials.h"
 #include "ui/dialogs/dialog_window.h"
-#include "ui/main/form1.h"
 #include "ui/main/status_label.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
@@ -27,7 +26,8 @@ bool HasHalfWidthCharacter(const QString& question, const QString& answer) {
 
 }  // namespace
 
-Form2::Form2(Form1& mainWindow) : QWidget(&mainWindow), mainWindow_(mainWindow) {
+Form2::Form2(QWidget& mainWindow, MessageSink& messages)
+    : QWidget(&mainWindow), messages_(messages) {
     SetUpSizableDialog(*this, mainWindow, "Form2", QStringLiteral("添加题目"), {6165, 1275}, {});
     CreateControls();
 }
@@ -55,7 +55,7 @@ void Form2::CreateControls() {
 }
 
 void Form2::Add() {
-    MessageSink& messages = mainWindow_.Messages();
+    MessageSink& messages = messages_;
     const QString question = Text1->text();
     const QString answer = Text2->text();
     if (question.isEmpty() || answer.isEmpty()) {
@@ -93,8 +93,8 @@ void Form2::CloseForExit() {
 
 void Form2::closeEvent(QCloseEvent* event) {
     if (!closingForExit_) {
-        mainWindow_.Messages().Show(MessageIcon::Information, kTitleNotice,
-                                    QStringLiteral("您添加的新题目将在下次启动本软件的时候载入。"));
+        messages_.Show(MessageIcon::Information, kTitleNotice,
+                       QStringLiteral("您添加的新题目将在下次启动本软件的时候载入。"));
     }
     event->accept();
 }

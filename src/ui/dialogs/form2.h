@@ -8,13 +8,13 @@ class QLineEdit;
 
 namespace vorn {
 
-class Form1;
+class MessageSink;
 
 class Form2 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form2(Form1& mainWindow);
+    Form2(QWidget& mainWindow, MessageSink& messages);
 
     // Closes without telling the player about the next start: the program is ending.
     void CloseForExit();
@@ -27,7 +27,7 @@ private:
     void Add();
     void Clear();
 
-    Form1& mainWindow_;
+    MessageSink& messages_;
     bool closingForExit_ = false;
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;

@@ -9,19 +9,18 @@
 #include "bank/settings_store.h"
 #include "ui/dialogs/caption_frame.h"
 #include "ui/dialogs/dialog_window.h"
-#include "ui/placed.h"
-#include "ui/main/form1.h"
 #include "ui/message_sink.h"
+#include "ui/placed.h"
 
 namespace vorn {
 namespace {
 
-// A drop-down list that accepts only its own items: the whole numbers lowest to highest.
-QComboBox* MakeNumberList(QWidget* frame, const char* name, const TwipRect& place, int lowest,
-                          int highest) {
+// A drop-down list that accepts only its own items: the whole numbers of the setting's range.
+QComboBox* MakeNumberList(QWidget* frame, const char* name, const TwipRect& place,
+                          SettingRange range) {
     auto* list = Placed(new QComboBox(frame), name, place);
     list->setEditable(false);
-    for (int number = lowest; number <= highest; ++number) {
+    for (int number = range.lowest; number <= range.highest; ++number) {
         list->addItem(QString::number(number), number);
     }
     return list;
@@ -44,7 +43,8 @@ int SelectedNumber(const QComboBox* list) { return list->currentData().toInt(); 
 
 }  // namespace
 
-Form4::Form4(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWindow) {
+Form4::Form4(QWidget& mainWindow, MessageSink& messages)
+    : QDialog(&mainWindow), messages_(messages) {
     SetUpFixedDialog(*this, mainWindow, "Form4", QStringLiteral("程序设定"), {4305, 2595});
     CreateControls();
     Load();
@@ -54,9 +54,9 @@ void Form4::CreateControls() {
     auto* frame1 = Placed(new CaptionFrame(QStringLiteral("关键字长度"), this), "Frame1",
                           {120, 120, 2055, 1095});
     Placed(new QLabel(QStringLiteral("关键字查询"), frame1), "Label1", {120, 360, 975, 255});
-    Combo1 = MakeNumberList(frame1, "Combo1", {1080, 300, 855, 300}, 2, 5);
+    Combo1 = MakeNumberList(frame1, "Combo1", {1080, 300, 855, 300}, kKeywordMinLenRange);
     Placed(new QLabel(QStringLiteral("拼音查询"), frame1), "Label2", {120, 720, 735, 255});
-    Combo2 = MakeNumberList(frame1, "Combo2", {1080, 680, 855, 300}, 4, 10);
+    Combo2 = MakeNumberList(frame1, "Combo2", {1080, 680, 855, 300}, kPinyinMinLenRange);
 
     auto* frame2 = Placed(new CaptionFrame(QStringLiteral("个性设置"), this), "Frame2",
                           {2280, 120, 1935, 1095});
@@ -68,9 +68,9 @@ void Form4::CreateControls() {
     auto* frame3 = Placed(new CaptionFrame(QStringLiteral("列表字体设置"), this), "Frame3",
                           {120, 1320, 2055, 1215});
     Placed(new QLabel(QStringLiteral("题目栏字号"), frame3), "Label4", {120, 360, 975, 255});
-    Combo3 = MakeNumberList(frame3, "Combo3", {1080, 300, 855, 300}, 8, 16);
+    Combo3 = MakeNumberList(frame3, "Combo3", {1080, 300, 855, 300}, kFontSizeRange);
     Placed(new QLabel(QStringLiteral("答案栏字号"), frame3), "Label3", {120, 720, 975, 255});
-    Combo4 = MakeNumberList(frame3, "Combo4", {1080, 680, 855, 300}, 8, 16);
+    Combo4 = MakeNumberList(frame3, "Combo4", {1080, 680, 855, 300}, kFontSizeRange);
 
     auto* command1 =
         Placed(new QPushButton(QStringLiteral("确定"), this), "Command1", {2400, 2160, 855, 375});
@@ -85,8 +85,8 @@ void Form4::Load() {
     if (SettingsFileExists()) {
         settings = LoadSettings();
     } else {
-        mainWindow_.Messages().Show(MessageIcon::Exclamation, QStringLiteral("错误"),
-                                    QStringLiteral("未找到配置文件vorn.ini，现在使用默认配置"));
+        messages_.Show(MessageIcon::Exclamation, QStringLiteral("错误"),
+                       QStringLiteral("未找到配置文件vorn.ini，现在使用默认配置"));
     }
     SelectNearest(Combo1, settings.KeywordMinLen);
     SelectNearest(Combo2, settings.PinyinMinLen);
@@ -106,14 +106,14 @@ void Form4::Confirm() {
     settings.AnswerLeft = Check2->isChecked() ? 1 : 0;
     if (!SaveSettings(settings)) {
         // The dialog stays open with the player's choices, to try again or cancel.
-        mainWindow_.Messages().Show(
+        messages_.Show(
             MessageIcon::Exclamation, QStringLiteral("错误"),
             QStringLiteral(
                 "无法保存配置文件vorn.ini，设置没有改变。请检查当前文件夹是否可以写入。"));
         return;
     }
     // The new minimum lengths take effect from the next change of the query box.
-    mainWindow_.ReloadSettings();
+    emit SettingsSaved();
     close();
 }
 

@@ -9,21 +9,25 @@ class QComboBox;
 
 namespace vorn {
 
-class Form1;
+class MessageSink;
 
 class Form4 : public QDialog {
     Q_OBJECT
 
 public:
     // Loads the settings into the controls, telling the player when vorn.ini is missing.
-    explicit Form4(Form1& mainWindow);
+    Form4(QWidget& mainWindow, MessageSink& messages);
+
+signals:
+    // vorn.ini now holds the confirmed settings, for the main window to apply at once.
+    void SettingsSaved();
 
 private:
     void CreateControls();
     void Load();
     void Confirm();
 
-    Form1& mainWindow_;
+    MessageSink& messages_;
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;
     QComboBox* Combo3 = nullptr;

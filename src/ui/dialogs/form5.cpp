@@ -14,10 +14,9 @@
 #include <QTreeView>
 #include <utility>
 
-#include "bank/import_questions.h"
 #include "bank/question_bank.h"
+#include "import/import_questions.h"
 #include "ui/dialogs/dialog_window.h"
-#include "ui/main/form1.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
 
@@ -29,10 +28,11 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 }  // namespace
 
-Form5::Form5(Form1& mainWindow) : Form5(mainWindow, QCoreApplication::applicationDirPath()) {}
+Form5::Form5(QWidget& mainWindow, MessageSink& messages)
+    : Form5(mainWindow, messages, QCoreApplication::applicationDirPath()) {}
 
-Form5::Form5(Form1& mainWindow, QString programFolder)
-    : QWidget(&mainWindow), mainWindow_(mainWindow), programFolder_(std::move(programFolder)) {
+Form5::Form5(QWidget& mainWindow, MessageSink& messages, QString programFolder)
+    : QWidget(&mainWindow), messages_(messages), programFolder_(std::move(programFolder)) {
     SetUpSizableDialog(*this, mainWindow, "Form5", QStringLiteral("导入外部题库"), {4590, 3000},
                        Qt::WindowMinMaxButtonsHint);
     CreateControls();
@@ -119,7 +119,7 @@ void Form5::ShowFolder(const QString& folder) {
 void Form5::ChooseFile(const QString& name) { Text1->setText(folder_ + QLatin1Char('/') + name); }
 
 void Form5::Import() {
-    MessageSink& messages = mainWindow_.Messages();
+    MessageSink& messages = messages_;
     const QString path = Text1->text();
     if (path.isEmpty()) {
         messages.Show(MessageIcon::Information, QStringLiteral("提示"),

@@ -13,16 +13,16 @@ class QTreeView;
 
 namespace vorn {
 
-class Form1;
+class MessageSink;
 
 class Form5 : public QWidget {
     Q_OBJECT
 
 public:
     // Imports go to vorn.dat in the program's own folder.
-    explicit Form5(Form1& mainWindow);
+    Form5(QWidget& mainWindow, MessageSink& messages);
     // Imports go to vorn.dat in programFolder instead.
-    Form5(Form1& mainWindow, QString programFolder);
+    Form5(QWidget& mainWindow, MessageSink& messages, QString programFolder);
 
 private:
     void CreateControls();
@@ -32,7 +32,7 @@ private:
     void ChooseFile(const QString& name);
     void Import();
 
-    Form1& mainWindow_;
+    MessageSink& messages_;
     const QString programFolder_;
     // The folder File1 lists, as Dir1 chose it.
     QString folder_;

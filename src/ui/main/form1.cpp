@@ -37,10 +37,10 @@
 #include "ui/main/result_list_model.h"
 #include "ui/main/status_label.h"
 #include "ui/main/twips.h"
-#include "ui/main/web_addresses.h"
-#include "ui/main/web_search.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
+#include "web/web_addresses.h"
+#include "web/web_search.h"
 
 namespace vorn {
 namespace {
@@ -72,16 +72,17 @@ QListView* MakeList(QWidget* parent, const char* name, const TwipRect& place) {
 }  // namespace
 
 // The dialogs are modeless and one of a kind: asking again brings the open one to the front.
-template <typename Dialog>
-void Form1::ShowOnce(QPointer<Dialog>& dialog) {
+template <typename Dialog, typename... Needs>
+Dialog* Form1::ShowOnce(QPointer<Dialog>& dialog, Needs&... needs) {
     if (dialog.isNull()) {
-        dialog = new Dialog(*this);
+        dialog = new Dialog(*this, needs...);
         // Queued: the dialog's pointer here is cleared only once it is gone.
         connect(dialog, &QObject::destroyed, this, &Form1::EndIfLastWindow, Qt::QueuedConnection);
     }
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
+    return dialog;
 }
 
 Form1::Form1(std::unique_ptr<KeyState> keys, std::unique_ptr<KeySynth> synth,
@@ -258,11 +259,15 @@ void Form1::ConnectHandlers() {
             [this](const QItemSelection& selected) {
                 if (!selected.isEmpty()) OnList2Click(selected.indexes().first().row());
             });
-    connect(settings, &QAction::triggered, this, [this] { ShowOnce(form4_); });
+    connect(settings, &QAction::triggered, this, [this] {
+        // Unique: the settings dialog is the same one each time it is asked for again.
+        connect(ShowOnce(form4_, *messages_), &Form4::SettingsSaved, this, &Form1::ReloadSettings,
+                Qt::UniqueConnection);
+    });
     connect(readings, &QAction::triggered, this, &Form1::OnReadingsTriggered);
     connect(aboutme, &QAction::triggered, this, [this] { ShowOnce(form3_); });
-    connect(addnew, &QAction::triggered, this, [this] { ShowOnce(form2_); });
-    connect(getin, &QAction::triggered, this, [this] { ShowOnce(form5_); });
+    connect(addnew, &QAction::triggered, this, [this] { ShowOnce(form2_, *messages_); });
+    connect(getin, &QAction::triggered, this, [this] { ShowOnce(form5_, *messages_); });
     connect(exitprog, &QAction::triggered, this, [this] {
         // Ending the program is no time to tell the player about the next start.
         if (!form2_.isNull()) form2_->CloseForExit();

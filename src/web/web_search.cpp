@@ -1,7 +1,7 @@
-#include "ui/main/web_search.h"
+#include "web/web_search.h"
 
 #include "platform/codepage.h"
-#include "ui/main/web_addresses.h"
+#include "web/web_addresses.h"
 
 namespace vorn {
 
