@@ -192,7 +192,7 @@ void BenchMatching(std::size_t records) {
     const auto start = Clock::now();
     const auto index = vorn::BuildBankIndex(bank, status);
     const double indexMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    // The index of character pairs screen reading builds when it first matches; memory as
+    // The index of character pairs screen reading builds when watching starts; memory as
     // resident before and after, beside the bytes it says it holds.
     const std::size_t residentBefore = ResidentBytes();
     const auto pairsStart = Clock::now();
@@ -230,7 +230,8 @@ void BenchMatching(std::size_t records) {
     std::printf("\nmatching alone, %zu records (folded question column built at load: %.0f ms)\n",
                 records, indexMs);
     std::printf(
-        "  index of character pairs, built on first match: %.0f ms, %.1f MB held (resident "
+        "  index of character pairs (screen reading builds it on a thread of its own when watching "
+        "starts): %.0f ms, %.1f MB held (resident "
         "grew %.1f MB)\n",
         pairsMs, static_cast<double>(pairs.MemoryBytes()) / 1e6,
         static_cast<double>(residentAfter - std::min(residentAfter, residentBefore)) / 1e6);
