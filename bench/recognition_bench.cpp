@@ -5,12 +5,15 @@
 //
 // usage: vorn-recognition-bench [--records N] [--per-kind N] [--match-records N] [--verbose]
 //                               [--save-pictures FOLDER]
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QString>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -25,6 +28,7 @@
 #include "recognition/picture_preparation.h"
 #include "recognition/text_recogniser.h"
 #include "search/bank_index.h"
+#include "search/character_pair_index.h"
 #include "search/read_text_matcher.h"
 
 namespace {
@@ -160,6 +164,26 @@ bool SameAnswer(const QuestionBank& bank, RowNumber a, RowNumber b) {
     return bank.Answers(a) == bank.Answers(b);
 }
 
+// The resident memory of this process, from /proc.
+std::size_t ResidentBytes() {
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (file == nullptr) return 0;
+    unsigned long pages = 0, resident = 0;
+    const bool read = std::fscanf(file, "%lu %lu", &pages, &resident) == 2;
+    std::fclose(file);
+    return read ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+bool SameMatches(const vorn::ReadTextResult& a, const vorn::ReadTextResult& b) {
+    if (a.certain != b.certain || a.matches.size() != b.matches.size()) return false;
+    for (std::size_t i = 0; i < a.matches.size(); ++i) {
+        if (a.matches[i].row != b.matches[i].row || a.matches[i].edits != b.matches[i].edits) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The matching alone on a large bank: questions with two characters changed, timed.
 void BenchMatching(std::size_t records) {
     QuestionBank bank;
@@ -168,10 +192,19 @@ void BenchMatching(std::size_t records) {
     const auto start = Clock::now();
     const auto index = vorn::BuildBankIndex(bank, status);
     const double indexMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    const vorn::ReadTextMatcher matcher(bank, index->Questions());
+    // The index of character pairs screen reading builds when watching starts; memory as
+    // resident before and after, beside the bytes it says it holds.
+    const std::size_t residentBefore = ResidentBytes();
+    const auto pairsStart = Clock::now();
+    const vorn::CharacterPairIndex pairs(index->Questions());
+    const double pairsMs =
+        std::chrono::duration<double, std::milli>(Clock::now() - pairsStart).count();
+    const std::size_t residentAfter = ResidentBytes();
+    const vorn::ReadTextMatcher scanning(bank, index->Questions());
+    const vorn::ReadTextMatcher indexed(bank, index->Questions(), &pairs);
     Random random(99);
-    std::vector<double> times;
-    int found = 0;
+    std::vector<double> scanTimes, indexTimes;
+    int found = 0, same = 0;
     constexpr int kQueries = 200;
     for (int i = 0; i < kQueries; ++i) {
         const auto row = static_cast<RowNumber>(1 + random.Below(static_cast<int>(records)));
@@ -180,27 +213,36 @@ void BenchMatching(std::size_t records) {
         for (int k = 0; k < 2 && !text.empty(); ++k) {
             text[static_cast<std::size_t>(random.Below(static_cast<int>(text.size())))] = U'口';
         }
-        std::string read;
-        for (const char32_t c : text) {
-            char bytes[4];
-            const QString one = QString::fromUcs4(&c, 1);
-            const QByteArray utf8 = one.toUtf8();
-            std::memcpy(bytes, utf8.data(), static_cast<std::size_t>(utf8.size()));
-            read.append(bytes, static_cast<std::size_t>(utf8.size()));
-        }
-        const auto begin = Clock::now();
-        const vorn::ReadTextResult result = matcher.Match(read);
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        const std::string read = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()))
+                                     .toUtf8()
+                                     .toStdString();
+        auto begin = Clock::now();
+        const vorn::ReadTextResult scanned = scanning.Match(read);
+        scanTimes.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        begin = Clock::now();
+        const vorn::ReadTextResult result = indexed.Match(read);
+        indexTimes.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         found += result.certain && SameAnswer(bank, result.matches.front().row, row);
+        same += SameMatches(scanned, result);
     }
+    std::printf("\nmatching alone, %zu records (folded question column built at load: %.0f ms)\n",
+                records, indexMs);
     std::printf(
-        "\nmatching alone, %zu records (folded question column built at load: %.0f ms; "
-        "no other index)\n",
-        records, indexMs);
+        "  index of character pairs (screen reading builds it on a thread of its own when watching "
+        "starts): %.0f ms, %.1f MB held (resident "
+        "grew %.1f MB)\n",
+        pairsMs, static_cast<double>(pairs.MemoryBytes()) / 1e6,
+        static_cast<double>(residentAfter - std::min(residentAfter, residentBefore)) / 1e6);
     std::printf(
-        "  %d questions with two characters misread: %d found; match p50 %.1f ms, p95 "
-        "%.1f ms\n",
-        kQueries, found, Percentile(times, 0.5), Percentile(times, 0.95));
+        "  %d questions with two characters misread: %d found; the same matches with and "
+        "without the index: %d\n",
+        kQueries, found, same);
+    std::printf("  match with the index:    p50 %.1f ms, p95 %.1f ms\n",
+                Percentile(indexTimes, 0.5), Percentile(indexTimes, 0.95));
+    std::printf("  match scanning the column: p50 %.1f ms, p95 %.1f ms\n",
+                Percentile(scanTimes, 0.5), Percentile(scanTimes, 0.95));
 }
 
 }  // namespace

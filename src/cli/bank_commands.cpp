@@ -36,6 +36,10 @@ int PrintUsage(std::ostream& err) {
            "  vorn-cli stats [--bank PATH] [--json]\n"
            "                                       records, duplicates, conflicts, question\n"
            "                                       lengths, share of stale initials\n"
+           "  vorn-cli recognize [--bank PATH] [--json] IMAGE...\n"
+           "                                       read the question in each picture (PNG, JPEG)\n"
+           "                                       as screen reading does: the text read and the\n"
+           "                                       best matches (row, score, question, answer)\n"
            "  vorn-cli help COMMAND | --help | --version\n"
            "The bank defaults to vorn.dat in the current folder. Exit status: 0 success,\n"
            "1 failure (or findings, for lint), 2 wrong usage. Text in and out is UTF-8.\n";

@@ -19,6 +19,7 @@ int RunSearchCommand(const Arguments& args, std::ostream& out, std::ostream& err
 int RunLintCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err);
+int RunRecognizeCommand(const Arguments& args, std::ostream& out, std::ostream& err);
 
 // Prints the usage text of all commands and returns 2.
 int PrintUsage(std::ostream& err);

@@ -34,6 +34,7 @@ int Run(const std::string& command, const vorn::cli::Arguments& args) {
     if (command == "lint") return RunLintCommand(args, std::cout, std::cerr);
     if (command == "merge") return RunMergeCommand(args, std::cout, std::cerr);
     if (command == "stats") return RunStatsCommand(args, std::cout, std::cerr);
+    if (command == "recognize") return RunRecognizeCommand(args, std::cout, std::cerr);
     return PrintUsage(std::cerr);
 }
 

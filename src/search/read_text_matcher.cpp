@@ -57,46 +57,53 @@ int EditDistance(const std::u32string& a, const std::u32string& b, int limit) {
     return std::min(previous[static_cast<std::size_t>(m)], limit + 1);
 }
 
-ReadTextMatcher::ReadTextMatcher(const QuestionBank& bank, const FoldedColumn& questions)
-    : bank_(bank), questions_(questions) {}
+ReadTextMatcher::ReadTextMatcher(const QuestionBank& bank, const FoldedColumn& questions,
+                                 const CharacterPairIndex* pairs)
+    : bank_(bank), questions_(questions), pairs_(pairs) {}
 
 std::vector<RowNumber> ReadTextMatcher::CandidateRows(const std::u32string& text) const {
     // Pairs of neighbouring characters, or the one character of a one-character text.
-    std::vector<std::string> pieces;
+    struct Probe {
+        std::u32string characters;
+        SubstringFinder finder;
+    };
+    std::vector<Probe> probes;
     const std::size_t width = text.size() >= 2 ? 2 : 1;
     for (std::size_t i = 0; i + width <= text.size(); ++i) {
+        std::u32string characters = text.substr(i, width);
+        const auto same = [&characters](const Probe& p) { return p.characters == characters; };
+        if (std::any_of(probes.begin(), probes.end(), same)) continue;
         std::string piece;
-        for (std::size_t k = 0; k < width; ++k) AppendUtf8(text[i + k], piece);
-        if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) {
-            pieces.push_back(std::move(piece));
-        }
+        for (const char32_t c : characters) AppendUtf8(c, piece);
+        probes.push_back({std::move(characters), questions_.MakeFinder(piece)});
     }
-    std::vector<SubstringFinder> finders;
-    finders.reserve(pieces.size());
-    for (const std::string& piece : pieces) finders.push_back(questions_.MakeFinder(piece));
-    const auto rarer = [this](const SubstringFinder& a, const SubstringFinder& b) {
-        return a.ExpectedCandidates(questions_.Frequencies()) <
-               b.ExpectedCandidates(questions_.Frequencies());
+    const auto rarer = [this](const Probe& a, const Probe& b) {
+        return a.finder.ExpectedCandidates(questions_.Frequencies()) <
+               b.finder.ExpectedCandidates(questions_.Frequencies());
     };
-    std::sort(finders.begin(), finders.end(), rarer);
-    if (finders.size() > kProbes) finders.erase(finders.begin() + kProbes, finders.end());
+    std::sort(probes.begin(), probes.end(), rarer);
+    if (probes.size() > kProbes) probes.erase(probes.begin() + kProbes, probes.end());
 
     // Pairs each row holds, counted in one byte per row: a sort of every hit would cost more
     // than the scans once the pairs are common.
     std::vector<std::uint8_t> counts(static_cast<std::size_t>(questions_.RowCount()) + 1, 0);
     std::vector<RowNumber> seen;
     std::vector<RowNumber> rows;
-    for (const SubstringFinder& finder : finders) {
-        questions_.FindRows(finder, rows);
+    for (const Probe& probe : probes) {
+        if (pairs_ != nullptr && width == 2) {
+            pairs_->FindRows(probe.characters[0], probe.characters[1], rows);
+        } else {
+            questions_.FindRows(probe.finder, rows);
+        }
         for (const RowNumber row : rows) {
             if (counts[row]++ == 0) seen.push_back(row);
         }
     }
     // Rows holding the most pairs first; among as many, the earlier rows.
-    std::vector<std::vector<RowNumber>> byCount(finders.size() + 1);
+    std::vector<std::vector<RowNumber>> byCount(probes.size() + 1);
     for (const RowNumber row : seen) byCount[counts[row]].push_back(row);
     std::vector<RowNumber> candidates;
-    for (std::size_t count = finders.size(); count > 0 && candidates.size() < kMaxCandidates;
+    for (std::size_t count = probes.size(); count > 0 && candidates.size() < kMaxCandidates;
          --count) {
         std::vector<RowNumber>& level = byCount[count];
         std::sort(level.begin(), level.end());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bank/question_bank.h"
+#include "search/character_pair_index.h"
 #include "search/folded_column.h"
 
 namespace vorn {
@@ -37,8 +38,10 @@ int EditDistance(const std::u32string& a, const std::u32string& b, int limit);
 
 class ReadTextMatcher {
 public:
-    // Both must outlive the matcher; questions is the bank's folded question column.
-    ReadTextMatcher(const QuestionBank& bank, const FoldedColumn& questions);
+    // All must outlive the matcher; questions is the bank's folded question column. pairs, if
+    // given, is built from it and finds the same rows faster than scanning it.
+    ReadTextMatcher(const QuestionBank& bank, const FoldedColumn& questions,
+                    const CharacterPairIndex* pairs = nullptr);
 
     static constexpr std::size_t kMaxMatches = 10;
     // Below this score a question is not offered; chosen with the recognition benchmark.
@@ -57,6 +60,7 @@ private:
 
     const QuestionBank& bank_;
     const FoldedColumn& questions_;
+    const CharacterPairIndex* pairs_;
 };
 
 }  // namespace vorn

@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+
+#ifdef VORN_CLI_READS_PICTURES
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#endif
 
 #include "platform/codepage.h"
 #include "temp_folder.h"
@@ -212,6 +221,9 @@ TEST(Cli, WrongUsageExitsWithTwo) {
         {"merge", "--output", "out.dat"},
         {"stats", "--fix-initials"},
         {"help", "lint", "merge"},
+        {"recognize"},
+        {"recognize", "--bank"},
+        {"recognize", "--frobnicate", "a.png"},
     };
     for (const auto& args : cases) {
         const CliRun run = RunCli(folder, args);
@@ -226,7 +238,7 @@ TEST(Cli, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* command :
-         {"initials", "load", "dump", "import", "search", "lint", "merge", "stats"}) {
+         {"initials", "load", "dump", "import", "search", "lint", "merge", "stats", "recognize"}) {
         EXPECT_NE(help.out.find(std::string("  vorn-cli ") + command + " "), std::string::npos)
             << command;
     }
@@ -353,6 +365,95 @@ TEST(Cli, StatsReportsCountsAndLengths) {
                             "\"initials_differ\": 1"),
               std::string::npos);
 }
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+#ifdef VORN_CLI_READS_PICTURES
+// The text drawn as a game shows a question, dark on light, saved as a PNG in folder.
+std::string RenderedQuestion(const TempFolder& folder, const std::string& name,
+                             const QString& text) {
+    // Fonts need an application object; this one stays until the test program ends.
+    static char programName[] = "cli_test";
+    static char* argv[] = {programName, nullptr};
+    static int argc = 1;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(argc, argv);
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(20);
+    const QFontMetrics metrics(font);
+    QImage picture(metrics.horizontalAdvance(text) + 20, metrics.height() + 10,
+                   QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(10, 5 + metrics.ascent(), text);
+    painter.end();
+    const std::string path = folder.Path(name);
+    picture.save(QString::fromStdString(path), "PNG");
+    return path;
+}
+
+TEST(Cli, RecognizeReadsEachPictureAndListsTheBestMatches) {
+    TempFolder folder;
+    // Row 5 differs from row 4 in one character: it comes second, scored lower.
+    folder.Write("vorn.dat",
+                 kBank + EncodeCp936("\"三角形的内角和是多少度？\",\"180度\",\"x\"\r\n"
+                                     "\"三角形的外角和是多少度？\",\"360度\",\"x\"\r\n"));
+    RenderedQuestion(folder, "question.png", QStringLiteral("三角形的内角和是多少度？"));
+    folder.Write("notes.png", "not a picture\n");
+
+    const CliRun json =
+        RunCli(folder, {"recognize", "--json", "question.png", "notes.png", "missing.png"});
+    EXPECT_EQ(json.status, 1);
+    const std::string expectedStart = "{\"image\": \"question.png\", \"text\": \"";
+    const std::string expectedMatches =
+        "\"matches\": [{\"row\": 4, \"score\": 1, \"question\": \"三角形的内角和是多少度？\", "
+        "\"answer\": \"180度\"}, {\"row\": 5, \"score\": 0.909091, \"question\": "
+        "\"三角形的外角和是多少度？\", \"answer\": \"360度\"}]}\n";
+    EXPECT_EQ(json.out.rfind(expectedStart, 0), 0u) << json.out;
+    ASSERT_GE(json.out.size(), expectedMatches.size());
+    EXPECT_EQ(json.out.substr(json.out.size() - expectedMatches.size()), expectedMatches)
+        << json.out;
+    EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 1) << json.out;
+    // Each file that is not a picture named with the reason; the others still read.
+    EXPECT_NE(json.err.find("vorn-cli recognize: notes.png: "), std::string::npos) << json.err;
+    EXPECT_NE(json.err.find("vorn-cli recognize: missing.png: No such file or directory\n"),
+              std::string::npos)
+        << json.err;
+
+    const CliRun plain = RunCli(folder, {"recognize", "question.png"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out.rfind("question.png\t", 0), 0u) << plain.out;
+    EXPECT_NE(plain.out.find("\n  4\t1\t三角形的内角和是多少度？\t180度\n  5\t0.909091\t"),
+              std::string::npos)
+        << plain.out;
+}
+
+TEST(Cli, RecognizeShowsNothingWhenNoQuestionIsCloseEnough) {
+    TempFolder folder;
+    folder.Write("vorn.dat", kBank);
+    RenderedQuestion(folder, "other.png", QStringLiteral("三角形的内角和是多少度？"));
+    const CliRun run = RunCli(folder, {"recognize", "--json", "other.png"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string expectedEnd = "\"matches\": []}\n";
+    ASSERT_GE(run.out.size(), expectedEnd.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - expectedEnd.size()), expectedEnd) << run.out;
+}
+#else
+TEST(Cli, RecognizeSaysReadingIsNotAvailable) {
+    TempFolder folder;
+    folder.Write("vorn.dat", kBank);
+    const CliRun run = RunCli(folder, {"recognize", "question.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("vorn-cli recognize: reading is not available: ", 0), 0u) << run.err;
+}
+#endif
 
 }  // namespace
 }  // namespace vorn

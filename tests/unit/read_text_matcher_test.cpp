@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "search/bank_index.h"
+#include "search/character_pair_index.h"
+#include "search/text_fold.h"
 
 namespace vorn {
 namespace {
@@ -108,6 +111,75 @@ TEST_F(ReadTextMatcherTest, MatchesComeBestFirstAndAboveTheThreshold) {
     const ReadTextResult strict = matcher_->Match("一年有几个月", 0.8);
     ASSERT_EQ(strict.matches.size(), 1u);
     EXPECT_EQ(strict.matches[0].row, 10u);
+}
+
+void ExpectSameResult(const ReadTextResult& scanned, const ReadTextResult& indexed) {
+    EXPECT_EQ(scanned.certain, indexed.certain);
+    ASSERT_EQ(scanned.matches.size(), indexed.matches.size());
+    for (std::size_t i = 0; i < scanned.matches.size(); ++i) {
+        EXPECT_EQ(scanned.matches[i].row, indexed.matches[i].row) << i;
+        EXPECT_EQ(scanned.matches[i].edits, indexed.matches[i].edits) << i;
+    }
+}
+
+TEST_F(ReadTextMatcherTest, ThePairIndexFindsWhatTheScanFinds) {
+    const CharacterPairIndex pairs(index_->Questions());
+    const ReadTextMatcher indexed(bank_, index_->Questions(), &pairs);
+    for (const char* read :
+         {"中国的首都是哪里？", "中国 的首都 是哪里", "中田的首者是那里", "举头望明月的卜一句是？",
+          "世界上最高的山峰在哪两个国家", "紅楼梦的作者是准", "水的化学式是什么", "H2O", "月",
+          "今天天气很好啊", "？。，、 !", ""}) {
+        SCOPED_TRACE(read);
+        ExpectSameResult(matcher_->Match(read), indexed.Match(read));
+        ExpectSameResult(matcher_->Match(read, 0.2), indexed.Match(read, 0.2));
+    }
+}
+
+// Random banks of few characters, so that rows share many pairs and the candidates overflow;
+// punctuation and spaces split pairs in the bank as they do in the text read.
+TEST(ReadTextMatcherRandom, ThePairIndexFindsWhatTheScanFinds) {
+    const std::vector<std::string> alphabet = {"甲", "乙", "丙", "丁", "a", "Ｂ", "1", "，", " "};
+    std::mt19937 random(15);
+    const auto randomText = [&](std::size_t maxLength) {
+        std::string text;
+        const std::size_t length = random() % (maxLength + 1);
+        for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+        return text;
+    };
+    for (int round = 0; round < 4; ++round) {
+        QuestionBank bank;
+        const int rows = round == 0 ? 30 : 3000;
+        for (int i = 0; i < rows; ++i) {
+            bank.AppendRow(randomText(12), std::to_string(random() % 5), "");
+        }
+        std::string status;
+        const auto index = BuildBankIndex(bank, status);
+        const CharacterPairIndex pairs(index->Questions());
+        // Every pair's rows as a scan of the column finds them.
+        for (const std::string& a : alphabet) {
+            for (const std::string& b : alphabet) {
+                const std::u32string both = ComparedCharacters(a + b);
+                if (both.size() != 2) continue;
+                std::vector<RowNumber> scanned, looked;
+                std::string piece = FoldText(a + b);
+                index->Questions().FindRows(index->Questions().MakeFinder(piece), scanned);
+                pairs.FindRows(both[0], both[1], looked);
+                EXPECT_EQ(scanned, looked) << a << b;
+            }
+        }
+        const ReadTextMatcher scanning(bank, index->Questions());
+        const ReadTextMatcher indexed(bank, index->Questions(), &pairs);
+        for (int query = 0; query < 200; ++query) {
+            const std::string read = query % 2 == 0
+                                         ? randomText(14)
+                                         : std::string(bank.Questions(static_cast<RowNumber>(
+                                               1 + random() % static_cast<unsigned>(rows)))) +
+                                               alphabet[random() % alphabet.size()];
+            SCOPED_TRACE(read);
+            ExpectSameResult(scanning.Match(read), indexed.Match(read));
+            ExpectSameResult(scanning.Match(read, 0.3), indexed.Match(read, 0.3));
+        }
+    }
 }
 
 TEST(EditDistance, CountsChangesDropsAndAdditions) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QTimer>
+#include <chrono>
 
 #include "search/read_text_matcher.h"
 #include "ui/extra_settings_saving.h"
@@ -154,7 +155,26 @@ void ScreenReading::SetWatching(bool on) {
     if (!worker_) worker_ = std::make_unique<RecognitionWorker>(recogniserFactory_);
     connect(worker_.get(), &RecognitionWorker::Recognised, this, &ScreenReading::TakeReading,
             Qt::UniqueConnection);
+    IndexPairs();
     timer_->start();
+}
+
+void ScreenReading::IndexPairs() {
+    const FoldedColumn& questions = target_.Index().Questions();
+    if (pairsOf_ == &questions) return;
+    pairsOf_ = &questions;
+    pairs_.reset();
+    pairsBuilding_ = std::async(std::launch::async, [&questions] {
+        return std::make_unique<CharacterPairIndex>(questions);
+    });
+}
+
+const CharacterPairIndex* ScreenReading::ReadyPairs() {
+    if (pairsBuilding_.valid() &&
+        pairsBuilding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        pairs_ = pairsBuilding_.get();
+    }
+    return pairsOf_ == &target_.Index().Questions() ? pairs_.get() : nullptr;
 }
 
 void ScreenReading::SetFloat(bool on) {
@@ -201,7 +221,7 @@ void ScreenReading::TakeReading(quint64 ticket, const QString& text, const QStri
         SetWatching(false);
         return;
     }
-    const ReadTextMatcher matcher(target_.Bank(), target_.Index().Questions());
+    const ReadTextMatcher matcher(target_.Bank(), target_.Index().Questions(), ReadyPairs());
     const ReadTextResult result = matcher.Match(text.toStdString());
     const QString read = text.simplified();
     std::vector<RowNumber> rows;

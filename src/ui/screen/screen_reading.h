@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/screen_capture.h"
 #include "recognition/recognition_worker.h"
 #include "search/bank_index.h"
+#include "search/character_pair_index.h"
 #include "ui/screen/screen_watch.h"
 
 class QAction;
@@ -77,6 +79,11 @@ private:
     void TakeReading(quint64 ticket, const QString& text, const QString& unavailable);
     void HideFloat();
     void TellOnce(bool& told, const QString& text);
+    // Starts indexing the bank's question pairs on a thread of its own, unless done already.
+    void IndexPairs();
+    // The index of the bank's question pairs once it is built; until then none, and the
+    // matcher scans the column, finding the same questions more slowly.
+    const CharacterPairIndex* ReadyPairs();
 
     ScreenReadingTarget& target_;
     MessageSink& messages_;
@@ -99,6 +106,11 @@ private:
     QImage waiting_;        // settled while the recogniser was busy: read next
     bool toldOffDesktop_ = false;
     bool toldUnavailable_ = false;
+
+    // Built only for screen reading, so starting the program costs nothing more.
+    const FoldedColumn* pairsOf_ = nullptr;  // the column indexed
+    std::unique_ptr<CharacterPairIndex> pairs_;
+    std::future<std::unique_ptr<CharacterPairIndex>> pairsBuilding_;  // waited for on ending
 };
 
 }  // namespace vorn
