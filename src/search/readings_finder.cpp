@@ -235,25 +235,22 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t ReadingsFinde
 #endif
 
 std::size_t ReadingsFinder::Find(std::string_view haystack, std::size_t from,
-                                 std::size_t readable) const {
+                                 [[maybe_unused]] std::size_t readable) const {
     if (!findable_) return std::string_view::npos;
     const std::size_t n = wanted_.size();
     if (n > haystack.size() || from > haystack.size() - n) return std::string_view::npos;
     if (n == 0) return from;
     const std::size_t last = haystack.size() - n;
-#if VORN_X86_KERNELS
     switch (kernel_) {
+#if VORN_X86_KERNELS
         case Kernel::Avx512:
             return FindAvx512(haystack.data(), from, last, readable);
         case Kernel::Avx2:
             return FindAvx2(haystack.data(), from, last, readable);
-        default:
-            break;
-    }
-#else
-    (void)readable;
 #endif
-    return FindScalar(haystack.data(), from, last);
+        default:
+            return FindScalar(haystack.data(), from, last);
+    }
 }
 
 }  // namespace vorn

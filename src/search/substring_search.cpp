@@ -125,6 +125,7 @@ std::size_t FindWithBlocks(std::string_view needle, const Probe& probe, const ch
     return SubstringFinder::npos;
 }
 
+#if VORN_X86_KERNELS
 // Ors the bits of value into a bit array from bit position at; words[at / 64 + 1] must exist.
 __attribute__((always_inline)) inline void OrBits(std::uint64_t* words, std::size_t at,
                                                   std::uint64_t value) {
@@ -134,7 +135,6 @@ __attribute__((always_inline)) inline void OrBits(std::uint64_t* words, std::siz
     words[at / 64 + 1] |= (value >> 1) >> (63 - shift);
 }
 
-#if VORN_X86_KERNELS
 // The 64-bit mask of a round from the byte masks of its two halves.
 __attribute__((target("avx2"), always_inline)) inline std::uint64_t JoinMasks(__m256i low,
                                                                               __m256i high) {
