@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "bank/file_io.h"
 #include "bank/record_file.h"
 #include "bank_generator.h"
 #include "care/bank_lint.h"
 #include "care/bank_merge.h"
+#include "platform/file_io.h"
 #include "search/bank_index.h"
 
 namespace vorn::bench {

@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/file_io.h"
 #include "bank/question_bank.h"
 #include "bank/record_file.h"
 #include "bank_generator.h"
+#include "platform/file_io.h"
 #include "search/bank_index.h"
 
 namespace vorn::bench {

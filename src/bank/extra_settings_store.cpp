@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "bank/field_value.h"
-#include "bank/file_io.h"
 #include "bank/record_file.h"
+#include "platform/file_io.h"
 
 namespace vorn {
 namespace {

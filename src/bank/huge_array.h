@@ -3,15 +3,15 @@
 // 4 KiB at a time costs more than parsing them; growing remaps pages instead of copying.
 #pragma once
 
-#include <sys/mman.h>
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "platform/page_memory.h"
 
 namespace vorn {
 
@@ -28,7 +28,7 @@ public:
         return *this;
     }
     ~HugeArray() {
-        if (data_ != nullptr) ::munmap(data_, capacityBytes_);
+        if (data_ != nullptr) UnmapPages(data_, capacityBytes_);
     }
 
     void swap(HugeArray& other) noexcept {
@@ -79,7 +79,7 @@ public:
             HugeArray().swap(*this);
             return;
         }
-        ::munmap(reinterpret_cast<char*>(data_) + needed, capacityBytes_ - needed);
+        UnmapPages(reinterpret_cast<char*>(data_) + needed, capacityBytes_ - needed);
         capacityBytes_ = needed;
     }
 
@@ -87,7 +87,9 @@ private:
     static constexpr std::size_t kPage = 4096;
     static constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-    static std::size_t RoundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
+    static std::size_t RoundUp(std::size_t n, std::size_t unit) {
+        return (n + unit - 1) / unit * unit;
+    }
 
     // Geometric growth keeps a long run of appends at a handful of remaps.
     void Grow(std::size_t count) {
@@ -95,15 +97,12 @@ private:
     }
 
     void Reallocate(std::size_t count) {
-        const std::size_t bytes = RoundUp(count * sizeof(T), count * sizeof(T) >= 2 * kHugePage
-                                                                   ? kHugePage
-                                                                   : kPage);
-        void* memory = data_ == nullptr
-                           ? ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                                    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                           : ::mremap(data_, capacityBytes_, bytes, MREMAP_MAYMOVE);
-        if (memory == MAP_FAILED) throw std::bad_alloc();
-        if (bytes >= 2 * kHugePage) ::madvise(memory, bytes, MADV_HUGEPAGE);
+        const std::size_t bytes =
+            RoundUp(count * sizeof(T), count * sizeof(T) >= 2 * kHugePage ? kHugePage : kPage);
+        void* memory =
+            data_ == nullptr ? MapPages(bytes) : RemapPages(data_, capacityBytes_, bytes);
+        if (memory == nullptr) throw std::bad_alloc();
+        if (bytes >= 2 * kHugePage) AdviseHugePages(memory, bytes);
         data_ = static_cast<T*>(memory);
         capacityBytes_ = bytes;
     }

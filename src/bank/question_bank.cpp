@@ -3,8 +3,8 @@
 #include <new>
 #include <vector>
 
-#include "bank/file_io.h"
 #include "platform/codepage.h"
+#include "platform/file_io.h"
 
 namespace vorn {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "bank/file_io.h"
 #include "bank/record_file.h"
 #include "initials/initials.h"
+#include "platform/file_io.h"
 
 namespace vorn {
 namespace {

@@ -3,7 +3,6 @@
 #include <iomanip>
 #include <ostream>
 
-#include "bank/file_io.h"
 #include "bank/question_bank.h"
 #include "care/bank_lint.h"
 #include "care/bank_merge.h"
@@ -12,6 +11,7 @@
 #include "commands.h"
 #include "file_errors.h"
 #include "json_writer.h"
+#include "platform/file_io.h"
 
 namespace vorn::cli {
 namespace {

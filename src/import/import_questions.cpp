@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "bank/field_value.h"
-#include "bank/file_io.h"
 #include "bank/record_file.h"
 #include "initials/initials.h"
 #include "platform/codepage.h"
+#include "platform/file_io.h"
 
 namespace vorn {
 

@@ -115,7 +115,7 @@ void FoldedColumn::FindRowsInOrder(const std::vector<SubstringFinder>& needles,
         return rows * static_cast<double>(needles.size() * kBytesPerCheckWorthMarking) >
                static_cast<double>(bytes);
     };
-    const bool markable = needles.size() > 1 && needles.front().Width() != SimdWidth::Sse2 &&
+    const bool markable = needles.size() > 1 && needles.front().Width() >= SimdWidth::Avx2 &&
                           needles.size() <= kMaxMarkedNeedles && RowMarkingAvailable();
     const auto rejected = [&](RowNumber row) { return !ContainsInOrder(row, needles); };
     // Few rows hold the rarest needle: check them one by one. Many: one marking pass over the

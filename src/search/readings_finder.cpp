@@ -1,8 +1,12 @@
 #include "search/readings_finder.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
+
+#include "search/simd_kernels.h"
+
+#if VORN_X86_KERNELS
+#include <immintrin.h>
+#endif
 
 namespace vorn {
 namespace {
@@ -19,6 +23,7 @@ std::array<std::uint8_t, 32> TablesOf(const ByteSet& set) {
     return tables;
 }
 
+#if VORN_X86_KERNELS
 __attribute__((target("avx2"), always_inline)) inline __m256i Broadcast(const std::uint8_t* table) {
     return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table)));
 }
@@ -95,13 +100,19 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t NextCandidate
     return start;
 }
 
+#endif
+
 }  // namespace
 
 ReadingsFinder::Kernel ReadingsFinder::BestKernel() {
+#if VORN_X86_KERNELS
     if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) {
         return Kernel::Avx512;
     }
     return __builtin_cpu_supports("avx2") ? Kernel::Avx2 : Kernel::Scalar;
+#else
+    return Kernel::Scalar;
+#endif
 }
 
 ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColumn& column)
@@ -169,6 +180,7 @@ std::size_t ReadingsFinder::FindScalar(const char* haystack, std::size_t from,
     return std::string_view::npos;
 }
 
+#if VORN_X86_KERNELS
 __attribute__((target("avx2"))) std::size_t ReadingsFinder::FindAvx2(const char* haystack,
                                                                      std::size_t from,
                                                                      std::size_t last,
@@ -220,19 +232,22 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t ReadingsFinde
     }
     return start <= last ? FindScalar(haystack, start, last) : std::string_view::npos;
 }
+#endif
 
 std::size_t ReadingsFinder::Find(std::string_view haystack, std::size_t from,
-                                 std::size_t readable) const {
+                                 [[maybe_unused]] std::size_t readable) const {
     if (!findable_) return std::string_view::npos;
     const std::size_t n = wanted_.size();
     if (n > haystack.size() || from > haystack.size() - n) return std::string_view::npos;
     if (n == 0) return from;
     const std::size_t last = haystack.size() - n;
     switch (kernel_) {
+#if VORN_X86_KERNELS
         case Kernel::Avx512:
             return FindAvx512(haystack.data(), from, last, readable);
         case Kernel::Avx2:
             return FindAvx2(haystack.data(), from, last, readable);
+#endif
         default:
             return FindScalar(haystack.data(), from, last);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "search/readings_column.h"
+#include "search/simd_kernels.h"
 
 namespace vorn {
 
@@ -38,10 +39,12 @@ private:
 
     bool MatchesAt(const char* at) const;
     std::size_t FindScalar(const char* haystack, std::size_t from, std::size_t last) const;
+#if VORN_X86_KERNELS
     std::size_t FindAvx2(const char* haystack, std::size_t from, std::size_t last,
                          std::size_t readable) const;
     std::size_t FindAvx512(const char* haystack, std::size_t from, std::size_t last,
                            std::size_t readable) const;
+#endif
 
     const ReadingsColumn* column_;
     const char* columnStart_;

@@ -1,11 +1,16 @@
 #include "search/substring_search.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "search/simd_kernels.h"
+
+#if VORN_X86_KERNELS
+#include <immintrin.h>
+#endif
 
 namespace vorn {
 namespace {
@@ -15,6 +20,19 @@ using Probe = SubstringFinder::Probe;
 // The probe test for one vector of candidate starts, as a bit mask (bit k for start k). Masks
 // rather than vectors cross the function boundary, so the AVX2 kernel inlines these under its
 // own target attribute while everything else is compiled for the baseline.
+struct PortableBlock {
+    static constexpr std::size_t kWidth = 16;
+
+    static std::uint64_t PairMask(const char* first, const char* second, char a, char b) {
+        std::uint64_t mask = 0;
+        for (std::size_t k = 0; k < kWidth; ++k) {
+            mask |= static_cast<std::uint64_t>(first[k] == a && second[k] == b) << k;
+        }
+        return mask;
+    }
+};
+
+#if VORN_X86_KERNELS
 struct Sse2Block {
     static constexpr std::size_t kWidth = 16;
 
@@ -40,6 +58,8 @@ struct Avx2Block {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(hitsA, hitsB)));
     }
 };
+
+#endif
 
 // Two vectors per round, so the common round without candidates costs one test.
 template <class Block>
@@ -105,6 +125,7 @@ std::size_t FindWithBlocks(std::string_view needle, const Probe& probe, const ch
     return SubstringFinder::npos;
 }
 
+#if VORN_X86_KERNELS
 // Ors the bits of value into a bit array from bit position at; words[at / 64 + 1] must exist.
 __attribute__((always_inline)) inline void OrBits(std::uint64_t* words, std::size_t at,
                                                   std::uint64_t value) {
@@ -437,6 +458,20 @@ void MarkRowsAtWidth(const std::string_view* needles, std::size_t count, std::st
     if (width == SimdWidth::Avx512) return MarkRowsAvx512(needles, count, text, separator, rowBits);
     MarkRowsAvx2(needles, count, text, separator, rowBits);
 }
+#else
+// Row marking is never available here, and its callers check that first.
+void MarkRowsAtWidth(const std::string_view*, std::size_t, std::string_view, char, std::uint64_t*,
+                     SimdWidth) {
+    std::abort();
+}
+#endif
+
+std::size_t FindPortable(std::string_view needle, const Probe& probe, const char* haystack,
+                         std::size_t size, std::size_t from, std::size_t readable) {
+    return FindWithBlocks<PortableBlock>(needle, probe, haystack, size, from, readable);
+}
+
+#if VORN_X86_KERNELS
 
 std::size_t FindSse2(std::string_view needle, const Probe& probe, const char* haystack,
                      std::size_t size, std::size_t from, std::size_t readable) {
@@ -449,6 +484,16 @@ __attribute__((target("avx2"), flatten)) std::size_t FindAvx2(std::string_view n
                                                               std::size_t size, std::size_t from,
                                                               std::size_t readable) {
     return FindWithBlocks<Avx2Block>(needle, probe, haystack, size, from, readable);
+}
+#endif
+
+SubstringFinder::FindFunction FindFunctionAt(SimdWidth width) {
+#if VORN_X86_KERNELS
+    if (width == SimdWidth::Sse2) return FindSse2;
+    if (width >= SimdWidth::Avx2) return FindAvx2;
+#endif
+    (void)width;
+    return FindPortable;
 }
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -507,11 +552,15 @@ ByteFrequencies::ByteFrequencies(std::string_view text) {
 }
 
 SimdWidth BestSimdWidth() {
+#if VORN_X86_KERNELS
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) {
         return SimdWidth::Avx512;
     }
     return __builtin_cpu_supports("avx2") ? SimdWidth::Avx2 : SimdWidth::Sse2;
+#else
+    return SimdWidth::Portable;
+#endif
 }
 
 SubstringFinder::SubstringFinder(std::string_view needle, const ByteFrequencies& frequencies)
@@ -522,8 +571,8 @@ SubstringFinder::SubstringFinder(std::string_view needle, const ByteFrequencies&
     : needle_(needle),
       width_(width),
       probe_(ChooseProbe(needle, frequencies)),
-      find_(width == SimdWidth::Sse2 ? FindSse2 : FindAvx2),
-      marksRows_(width != SimdWidth::Sse2 && !needle.empty() && needle.size() <= kMarkedBytes &&
+      find_(FindFunctionAt(width)),
+      marksRows_(width >= SimdWidth::Avx2 && !needle.empty() && needle.size() <= kMarkedBytes &&
                  RowMarkingAvailable()) {}
 
 double SubstringFinder::ExpectedCandidates(const ByteFrequencies& frequencies) const {
@@ -555,10 +604,14 @@ void SubstringFinder::MarkRows(std::string_view text, char separator,
 }
 
 bool RowMarkingAvailable() {
+#if VORN_X86_KERNELS
     __builtin_cpu_init();
     // pext is microcoded, and slow, on the first two Zen generations.
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
            !__builtin_cpu_is("znver1") && !__builtin_cpu_is("znver2");
+#else
+    return false;
+#endif
 }
 
 void MarkRowsInOrder(const std::vector<std::string_view>& needles, std::string_view text,

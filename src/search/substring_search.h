@@ -30,8 +30,9 @@ private:
 inline constexpr std::size_t kMarkedBytes = 4;
 inline constexpr std::size_t kMaxMarkedNeedles = 10;
 
-// Avx512 scans as Avx2 does and marks rows with 64-byte vectors.
-enum class SimdWidth { Sse2, Avx2, Avx512 };
+// Portable scans without vector instructions, on any processor. Avx512 scans as Avx2 does and
+// marks rows with 64-byte vectors. Rows are marked at Avx2 and wider only.
+enum class SimdWidth { Portable, Sse2, Avx2, Avx512 };
 
 // The widest vectors this processor runs.
 SimdWidth BestSimdWidth();

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "bank/file_io.h"
 #include "bank/question_bank.h"
 #include "bank/settings_store.h"
 #include "import/import_questions.h"
 #include "platform/codepage.h"
+#include "platform/file_io.h"
 #include "search/bank_index.h"
 #include "search/search_dispatch.h"
 #include "temp_folder.h"

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "bank/file_io.h"
 #include "bank/question_bank.h"
 #include "bank/record_file.h"
 #include "fault_workload.h"
 #include "initials/initials.h"
+#include "platform/file_io.h"
 #include "temp_folder.h"
 
 namespace vorn {

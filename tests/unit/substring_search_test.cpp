@@ -12,14 +12,24 @@ namespace vorn {
 namespace {
 
 std::vector<SimdWidth> Widths() {
-    std::vector<SimdWidth> widths = {SimdWidth::Sse2};
-    if (BestSimdWidth() != SimdWidth::Sse2) widths.push_back(SimdWidth::Avx2);
+    std::vector<SimdWidth> widths = {SimdWidth::Portable};
+    if (BestSimdWidth() >= SimdWidth::Sse2) widths.push_back(SimdWidth::Sse2);
+    if (BestSimdWidth() >= SimdWidth::Avx2) widths.push_back(SimdWidth::Avx2);
     if (BestSimdWidth() == SimdWidth::Avx512) widths.push_back(SimdWidth::Avx512);
     return widths;
 }
 
 const char* Name(SimdWidth width) {
-    return width == SimdWidth::Avx512 ? "avx512" : width == SimdWidth::Avx2 ? "avx2" : "sse2";
+    switch (width) {
+        case SimdWidth::Avx512:
+            return "avx512";
+        case SimdWidth::Avx2:
+            return "avx2";
+        case SimdWidth::Sse2:
+            return "sse2";
+        default:
+            return "portable";
+    }
 }
 
 // Every place a needle can sit in haystacks around one and two rounds of either width.
@@ -142,7 +152,7 @@ TEST(SubstringFinder, MarkRowsMarksExactlyTheRowsHoldingTheNeedle) {
         for (std::size_t i = 0; i < needleLength; ++i) needle += alphabet[random() % 2];
         for (const SimdWidth width : Widths()) {
             const SubstringFinder finder(needle, ByteFrequencies(text), width);
-            if (width == SimdWidth::Sse2) continue;
+            if (width < SimdWidth::Avx2) continue;
             if (!finder.MarksRows()) GTEST_SKIP() << "no AVX2 with a fast pext here";
             std::vector<std::uint64_t> bits(rows.size() / 64 + 2);
             finder.MarkRows(text, '\xFF', bits.data());
@@ -189,7 +199,7 @@ TEST(MarkRowsInOrder, MarksTheRowsHoldingTheNeedlesInOrder) {
         }
         const std::vector<std::string_view> views(needles.begin(), needles.end());
         for (const SimdWidth width : Widths()) {
-            if (width == SimdWidth::Sse2) continue;
+            if (width < SimdWidth::Avx2) continue;
             std::vector<std::uint64_t> bits(rows.size() / 64 + 2);
             MarkRowsInOrder(views, text, '\xFF', bits.data(), width);
             for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -206,6 +216,7 @@ TEST(SubstringFinder, MarksRowsOnlyForShortNeedlesAtFullWidth) {
     EXPECT_FALSE(SubstringFinder("", none, SimdWidth::Avx2).MarksRows());
     EXPECT_FALSE(SubstringFinder("abcde", none, SimdWidth::Avx2).MarksRows());
     EXPECT_FALSE(SubstringFinder("ab", none, SimdWidth::Sse2).MarksRows());
+    EXPECT_FALSE(SubstringFinder("ab", none, SimdWidth::Portable).MarksRows());
 }
 
 TEST(SubstringFinder, RarerNeedlesExpectFewerCandidates) {

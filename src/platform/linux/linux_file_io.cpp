@@ -1,5 +1,3 @@
-#include "bank/file_io.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/file_io.h"
 
 namespace vorn {
 namespace {
