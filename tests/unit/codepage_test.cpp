@@ -1,11 +1,10 @@
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
-
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
+
+#include <random>
 
 namespace vorn {
 namespace {
@@ -40,9 +39,9 @@ TEST(Codepage, UnencodableCharactersBecomeQuestionMarks) {
 TEST(Codepage, UndecodableBytesBecomeReplacementCharacters) {
     const std::string fffd = "\xEF\xBF\xBD";
     EXPECT_EQ(DecodeCp936("\x81\x7F"), fffd + "\x7F");  // 0x7F is never a trail byte
-    EXPECT_EQ(DecodeCp936("a\xD6"), "a" + fffd);           // lead byte at the end
-    EXPECT_EQ(DecodeCp936("\xD6\"x"), fffd + "\"x");       // a quote is never swallowed
-    EXPECT_EQ(DecodeCp936("\xD6\r\n"), fffd + "\r\n");     // nor a line end
+    EXPECT_EQ(DecodeCp936("a\xD6"), "a" + fffd);        // lead byte at the end
+    EXPECT_EQ(DecodeCp936("\xD6\"x"), fffd + "\"x");    // a quote is never swallowed
+    EXPECT_EQ(DecodeCp936("\xD6\r\n"), fffd + "\r\n");  // nor a line end
     EXPECT_EQ(DecodeCp936(std::string("\0", 1)), std::string("\0", 1));
 }
 
@@ -73,10 +72,9 @@ TEST(Codepage, DecoderAgreesWithIcuOnRandomValidText) {
         }
         std::u16string units(bytes.size() * 2, u'\0');
         status = U_ZERO_ERROR;
-        const int32_t length =
-            ucnv_toUChars(converter, reinterpret_cast<UChar*>(units.data()),
-                          static_cast<int32_t>(units.size()), bytes.data(),
-                          static_cast<int32_t>(bytes.size()), &status);
+        const int32_t length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(units.data()),
+                                             static_cast<int32_t>(units.size()), bytes.data(),
+                                             static_cast<int32_t>(bytes.size()), &status);
         ASSERT_TRUE(U_SUCCESS(status));
         units.resize(length);
         const std::string decoded = DecodeCp936(bytes);
