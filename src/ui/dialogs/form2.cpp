@@ -8,9 +8,9 @@
 #include "bank/question_bank.h"
 #include "initials/initials.h"
 #include "ui/dialogs/dialog_window.h"
-#include "ui/main/status_label.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
+#include "ui/status_label.h"
 
 namespace vorn {
 namespace {

@@ -35,10 +35,10 @@
 #include "ui/fitted_font.h"
 #include "ui/main/link_label.h"
 #include "ui/main/result_list_model.h"
-#include "ui/main/status_label.h"
-#include "ui/main/twips.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
+#include "ui/status_label.h"
+#include "ui/twips.h"
 #include "web/web_addresses.h"
 #include "web/web_search.h"
 
