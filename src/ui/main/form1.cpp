@@ -322,6 +322,7 @@ void Form1::ResizeToDesign() {
 }
 
 void Form1::ApplySettings(const Settings& settings) {
+    settings_ = settings;
     state_.settings = settings;
     QFont questionFont = List1->font();
     questionFont.setPointSize(settings.QuestionFontSize);
@@ -355,7 +356,8 @@ void Form1::OpenAddress(const std::string& address) {
 
 bool Form1::MonitorTicked() const { return Check2->isChecked(); }
 
-std::string Form1::QueryText() const { return Text1->text().toStdString(); }
+// The query box's text as the searches last read it: Text1 copies every change into it.
+std::string Form1::QueryText() const { return state_.queryBox; }
 
 void Form1::SetQueryText(const std::string& utf8) { Text1->setText(QString::fromStdString(utf8)); }
 
@@ -439,8 +441,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                state_.settings.EnterClears == 1) {
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && settings_.EnterClears == 1) {
                 Text1->setText(QString());
                 EmptyVisibleLists();
             }
@@ -575,11 +576,11 @@ bool Form1::Sizable() const {
 
 void Form1::ApplyLayout() {
     const TwipSize outer = OuterSize();
-    MainLayout layout = Layout(outer, compactMode_, state_.settings.AnswerLeft);
+    MainLayout layout = Layout(outer, compactMode_, settings_.AnswerLeft);
     if (Sizable() && !(layout.outer == outer)) {
         SetOuterSize(layout.outer);
         // The size may take effect at once, with no resize event to follow: lay out what it is.
-        layout = Layout(OuterSize(), compactMode_, state_.settings.AnswerLeft);
+        layout = Layout(OuterSize(), compactMode_, settings_.AnswerLeft);
     }
     const std::pair<QWidget*, const TwipRect&> places[] = {
         {Text1, layout.Text1},   {Command3, layout.Command3}, {Command1, layout.Command1},
