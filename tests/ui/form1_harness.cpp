@@ -25,9 +25,9 @@ Form1Harness::Form1Harness(const std::vector<BankRow>* bank, const Settings* set
     if (settings != nullptr) SaveSettings(*settings);
     auto keys = std::make_unique<FakeKeyState>(std::move(keysUnavailable));
     keys_ = keys.get();
-    form_ = std::make_unique<Form1>(std::move(keys),
-                                    std::make_unique<FakeKeySynth>(std::move(synthUnavailable)),
-                                    std::make_unique<RecordingMessageSink>(messages_));
+    form_ = std::make_unique<Form1>(
+        std::move(keys), std::make_unique<FakeKeySynth>(std::move(synthUnavailable)),
+        std::make_unique<RecordingMessageSink>(messages_), folder_.path());
     auto launcher = std::make_unique<RecordingLauncher>();
     launcher_ = launcher.get();
     form_->SetLauncher(std::move(launcher));

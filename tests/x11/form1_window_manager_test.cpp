@@ -107,9 +107,9 @@ protected:
                                   FieldValue::MakeText("x")});
         }
         bank.close();
-        form_ = std::make_unique<Form1>(std::make_unique<testing::FakeKeyState>(),
-                                        std::make_unique<testing::FakeKeySynth>(),
-                                        std::make_unique<testing::RecordingMessageSink>(messages_));
+        form_ = std::make_unique<Form1>(
+            std::make_unique<testing::FakeKeyState>(), std::make_unique<testing::FakeKeySynth>(),
+            std::make_unique<testing::RecordingMessageSink>(messages_), folder_.path());
         form_->Startup();
         // The frame is there once the window manager has said how wide it is.
         ASSERT_TRUE(QTest::qWaitFor([this] { return HasFrame(); }, kPatienceMs))

@@ -130,7 +130,8 @@ protected:
         game_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&game_));
         form_ = std::make_unique<Form1>(CreateKeyState(), CreateKeySynth(),
-                                        std::make_unique<testing::RecordingMessageSink>(messages_));
+                                        std::make_unique<testing::RecordingMessageSink>(messages_),
+                                        folder_.path());
         form_->ScreenReader().UseSources(
             [this] { return std::make_unique<CountedCapture>(counts_); },
             [this] { return std::make_unique<CountedRecogniser>(counts_); });

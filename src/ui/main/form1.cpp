@@ -37,6 +37,7 @@
 #include "ui/main/result_list_model.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
+#include "ui/program_file.h"
 #include "ui/status_label.h"
 #include "ui/twips.h"
 #include "web/web_addresses.h"
@@ -73,9 +74,9 @@ QListView* MakeList(QWidget* parent, const char* name, const TwipRect& place) {
 
 // The dialogs are modeless and one of a kind: asking again brings the open one to the front.
 template <typename Dialog, typename... Needs>
-Dialog* Form1::ShowOnce(QPointer<Dialog>& dialog, Needs&... needs) {
+Dialog* Form1::ShowOnce(QPointer<Dialog>& dialog, Needs&&... needs) {
     if (dialog.isNull()) {
-        dialog = new Dialog(*this, needs...);
+        dialog = new Dialog(*this, std::forward<Needs>(needs)...);
         // Queued: the dialog's pointer here is cleared only once it is gone.
         connect(dialog, &QObject::destroyed, this, &Form1::EndIfLastWindow, Qt::QueuedConnection);
     }
@@ -86,12 +87,13 @@ Dialog* Form1::ShowOnce(QPointer<Dialog>& dialog, Needs&... needs) {
 }
 
 Form1::Form1(std::unique_ptr<KeyState> keys, std::unique_ptr<KeySynth> synth,
-             std::unique_ptr<MessageSink> messages, QWidget* parent)
+             std::unique_ptr<MessageSink> messages, QString programFolder, QWidget* parent)
     : QMainWindow(parent),
       keys_(std::move(keys)),
       synth_(std::move(synth)),
       messages_(std::move(messages)),
       launcher_(CreateLauncher()),
+      programFolder_(std::move(programFolder)),
       index_(std::make_unique<BankIndex>(bank_)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvane题目查询器V1.55 - vorn 项目出品"));
@@ -200,7 +202,8 @@ void Form1::CreateMenus() {
     getin->setObjectName(QStringLiteral("getin"));
     settings = others->addAction(QStringLiteral("设置"));
     settings->setObjectName(QStringLiteral("settings"));
-    screenReading_ = new ScreenReading(*this, *messages_, this);
+    screenReading_ = new ScreenReading(*this, *messages_,
+                                       ProgramFile(programFolder_, kExtraSettingsFileName), this);
     for (QAction* action : screenReading_->Actions()) others->addAction(action);
     readings = others->addAction(QStringLiteral("多音字匹配"));
     readings->setObjectName(QStringLiteral("readings"));
@@ -261,12 +264,13 @@ void Form1::ConnectHandlers() {
             });
     connect(settings, &QAction::triggered, this, [this] {
         // Unique: the settings dialog is the same one each time it is asked for again.
-        connect(ShowOnce(form4_, *messages_), &Form4::SettingsSaved, this, &Form1::ReloadSettings,
-                Qt::UniqueConnection);
+        connect(ShowOnce(form4_, *messages_, ProgramFile(programFolder_, kSettingsFileName)),
+                &Form4::SettingsSaved, this, &Form1::ReloadSettings, Qt::UniqueConnection);
     });
     connect(readings, &QAction::triggered, this, &Form1::OnReadingsTriggered);
     connect(aboutme, &QAction::triggered, this, [this] { ShowOnce(form3_); });
-    connect(addnew, &QAction::triggered, this, [this] { ShowOnce(form2_, *messages_); });
+    connect(addnew, &QAction::triggered, this,
+            [this] { ShowOnce(form2_, *messages_, ProgramFile(programFolder_, kBankFileName)); });
     connect(getin, &QAction::triggered, this, [this] { ShowOnce(form5_, *messages_); });
     connect(exitprog, &QAction::triggered, this, [this] {
         // Ending the program is no time to tell the player about the next start.
@@ -290,11 +294,12 @@ void Form1::Startup() {
     ShowNow();
 
     std::string status;
-    LoadData(kBankFileName, bank_, status);
+    LoadData(ProgramFile(programFolder_, kBankFileName), bank_, status);
     index_ = BuildBankIndex(bank_, status);
     Label1->setText(QString::fromStdString(status));
     ReloadSettings();
-    const ExtraSettings extra = LoadExtraSettings();
+    const ExtraSettings extra =
+        LoadExtraSettings(ProgramFile(programFolder_, kExtraSettingsFileName));
     state_.AllReadings = extra.AllReadings == 1;
     readings->setChecked(state_.AllReadings);
     screenReading_->Restore(extra);
@@ -333,13 +338,15 @@ void Form1::ApplySettings(const Settings& settings) {
     ApplyLayout();
 }
 
-void Form1::ReloadSettings() { ApplySettings(LoadSettings()); }
+void Form1::ReloadSettings() {
+    ApplySettings(LoadSettings(ProgramFile(programFolder_, kSettingsFileName)));
+}
 
 // The rule changes what matches: the rows on display were found by the other one, so search
 // afresh rather than narrow them.
 void Form1::OnReadingsTriggered(bool checked) {
     state_.AllReadings = checked;
-    ChangeExtraSettings(*messages_,
+    ChangeExtraSettings(ProgramFile(programFolder_, kExtraSettingsFileName), *messages_,
                         [checked](ExtraSettings& extra) { extra.AllReadings = checked ? 1 : 0; });
     vorn::ClearLists(state_.lists);
     Dispatch();
