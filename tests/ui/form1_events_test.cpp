@@ -450,7 +450,7 @@ private slots:
         stored.KeywordMinLen = 2;
         stored.QuestionFontSize = 12;
         stored.AnswerFontSize = 14;
-        QVERIFY(SaveSettings(stored));
+        QVERIFY(SaveSettings(stored, harness.File(kSettingsFileName).toStdString()));
         harness.form().ReloadSettings();
         QCOMPARE(harness.form().CurrentSettings(), stored);
         QCOMPARE(harness.Find<QListView>("List1")->font().pointSize(), 12);
