@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     WriteBank(records, kBankFileName, kSourceRecord, source);
 
     Form1 form(std::make_unique<IdleKeyState>(), std::make_unique<IdleKeySynth>(),
-               std::make_unique<SilentMessages>());
+               std::make_unique<SilentMessages>(), folder.path());
     form.Startup();
     auto* text1 = form.findChild<QLineEdit*>(QStringLiteral("Text1"));
     auto* list1 = form.findChild<QListView*>(QStringLiteral("List1"));

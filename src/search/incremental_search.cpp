@@ -77,8 +77,8 @@ std::string ClearSpace(std::string_view text) {
     return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
-void IncrementalSearch(const BankIndex& index, SearchState& state) {
-    const int length = Utf16Length(state.queryBox);
+void IncrementalSearch(const BankIndex& index, SearchState& state, int queryLength) {
+    const int length = queryLength;
     if (state.LastQueryLen == 0) state.LastQueryLen = length;
     state.Query = state.queryBox;
     ResultLists& lists = state.lists;

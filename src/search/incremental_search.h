@@ -13,6 +13,7 @@ namespace vorn {
 // The text without its trailing U+0020 characters.
 std::string ClearSpace(std::string_view text);
 
-void IncrementalSearch(const BankIndex& index, SearchState& state);
+// queryLength is the query box's length in UTF-16 units, counted once by the caller.
+void IncrementalSearch(const BankIndex& index, SearchState& state, int queryLength);
 
 }  // namespace vorn

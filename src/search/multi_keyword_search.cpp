@@ -71,13 +71,12 @@ std::vector<std::string> SplitKeywords(std::string_view query) {
     return keywords;
 }
 
-void MultiKeywordSearch(const BankIndex& index, SearchState& state) {
+void MultiKeywordSearch(const BankIndex& index, SearchState& state, int queryLength) {
     ResultLists& lists = state.lists;
     if (state.queryBox.empty()) lists.List1.clear();
-    const int length = Utf16Length(state.queryBox);
     const int minLength =
         state.PinyinMode ? state.settings.PinyinMinLen : state.settings.KeywordMinLen;
-    if (length < minLength) return;
+    if (queryLength < minLength) return;
     state.Query = state.queryBox;
     // A space just typed starts a keyword not typed yet: keep showing what was found so far.
     if (!state.Query.empty() && state.Query.back() == ' ') return;

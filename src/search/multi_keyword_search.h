@@ -18,6 +18,7 @@ inline constexpr std::size_t kMaxKeywords = 10;
 // the first kMaxKeywords count. A query always has at least one keyword.
 std::vector<std::string> SplitKeywords(std::string_view query);
 
-void MultiKeywordSearch(const BankIndex& index, SearchState& state);
+// queryLength is the query box's length in UTF-16 units, counted once by the caller.
+void MultiKeywordSearch(const BankIndex& index, SearchState& state, int queryLength);
 
 }  // namespace vorn

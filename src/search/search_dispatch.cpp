@@ -8,12 +8,14 @@ namespace vorn {
 
 void SearchDispatch(const BankIndex& index, SearchState& state) {
     const auto search = state.MultipleKeywords ? MultiKeywordSearch : IncrementalSearch;
-    const auto length = [&state] { return Utf16Length(state.queryBox); };
-    const Settings& settings = state.settings;
-    if (state.PinyinMode && length() >= settings.PinyinMinLen) search(index, state);
-    if (!state.PinyinMode && length() >= settings.KeywordMinLen) search(index, state);
-    if (state.PinyinMode && length() < settings.PinyinMinLen) ClearLists(state.lists);
-    if (!state.PinyinMode && length() < settings.KeywordMinLen) ClearLists(state.lists);
+    const int length = Utf16Length(state.queryBox);
+    const SearchSettings& settings = state.settings;
+    const int minLength = state.PinyinMode ? settings.PinyinMinLen : settings.KeywordMinLen;
+    if (length >= minLength) {
+        search(index, state, length);
+    } else {
+        ClearLists(state.lists);
+    }
 }
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
-// What the searches read and write: the main window's query box, mode flags, settings and
-// result lists. The main window owns one; vorn-cli and the tests drive their own.
+// What the searches read and write: the main window's query box, mode flags, the two settings
+// the searches need and the result lists. The main window owns one; vorn-cli and the tests drive
+// their own.
 #pragma once
 
 #include <string>
@@ -9,6 +10,17 @@
 
 namespace vorn {
 
+// How long the query must be before each mode searches; the other settings stay with the window.
+struct SearchSettings {
+    int KeywordMinLen = Settings{}.KeywordMinLen;
+    int PinyinMinLen = Settings{}.PinyinMinLen;
+
+    SearchSettings() = default;
+    // Taken from the player's settings as loaded, so settings can be assigned as they are.
+    SearchSettings(const Settings& settings)  // NOLINT(google-explicit-constructor)
+        : KeywordMinLen(settings.KeywordMinLen), PinyinMinLen(settings.PinyinMinLen) {}
+};
+
 struct SearchState {
     std::string queryBox;           // the text of the query box Text1, UTF-8
     std::string Query;              // the copy of the query the last search worked on
@@ -16,7 +28,7 @@ struct SearchState {
     bool PinyinMode = false;        // initials search selected
     bool MultipleKeywords = false;  // the multiple-keywords box is ticked
     bool AllReadings = false;       // initials search also follows every reading of a character
-    Settings settings;
+    SearchSettings settings;
     ResultLists lists;
 };
 

@@ -2,23 +2,26 @@
 // choice will not be remembered, and the program goes on with it.
 #pragma once
 
+#include <string>
+
 #include "bank/extra_settings_store.h"
 
 namespace vorn {
 
 class MessageSink;
 
-// Loads the stored settings, lets change alter them, and saves them.
+// Loads the settings stored at path, lets change alter them, and saves them there.
 template <typename Change>
-void ChangeExtraSettings(MessageSink& messages, Change change);
+void ChangeExtraSettings(const std::string& path, MessageSink& messages, Change change);
 
-void SaveExtraSettingsOrTell(const ExtraSettings& settings, MessageSink& messages);
+void SaveExtraSettingsOrTell(const ExtraSettings& settings, const std::string& path,
+                             MessageSink& messages);
 
 template <typename Change>
-void ChangeExtraSettings(MessageSink& messages, Change change) {
-    ExtraSettings settings = LoadExtraSettings();
+void ChangeExtraSettings(const std::string& path, MessageSink& messages, Change change) {
+    ExtraSettings settings = LoadExtraSettings(path);
     change(settings);
-    SaveExtraSettingsOrTell(settings, messages);
+    SaveExtraSettingsOrTell(settings, path, messages);
 }
 
 }  // namespace vorn

@@ -5,8 +5,7 @@
 #include <QRect>
 #include <QString>
 
-#include "ui/main/main_layout.h"
-#include "ui/main/twips.h"
+#include "ui/twips.h"
 
 namespace vorn {
 

@@ -13,7 +13,7 @@
 #include <QStringList>
 
 #include "form1_harness.h"
-#include "ui/main/twips.h"
+#include "ui/twips.h"
 
 namespace vorn::testing {
 

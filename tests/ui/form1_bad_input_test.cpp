@@ -39,13 +39,14 @@ QStringList AllQuestions() {
     return questions;
 }
 
-void PutOdd(Odd odd, const char* name, const std::string& bytes = {}) {
+void PutOdd(Odd odd, const QString& path, const std::string& bytes = {}) {
+    const std::string name = path.toStdString();
     switch (odd) {
         case Odd::Folder:
             std::filesystem::create_directory(name);
             break;
         case Odd::Fifo:
-            ::mkfifo(name, 0644);
+            ::mkfifo(name.c_str(), 0644);
             break;
         case Odd::DevZero:
             std::filesystem::create_symlink("/dev/zero", name);
@@ -165,8 +166,8 @@ private slots:
         QFETCH(Settings, applied);
 
         Form1Harness harness;
-        PutOdd(bank, kBankFileName, bankBytes.toStdString());
-        PutOdd(settings, kSettingsFileName, settingsBytes.toStdString());
+        PutOdd(bank, harness.File(kBankFileName), bankBytes.toStdString());
+        PutOdd(settings, harness.File(kSettingsFileName), settingsBytes.toStdString());
         harness.form().Startup();
         QCOMPARE(harness.Find<QLabel>("Label1")->text(), status);
         QCOMPARE(harness.form().CurrentSettings(), applied);
@@ -177,10 +178,14 @@ private slots:
         QCOMPARE(harness.ListTexts("List1"),
                  loaded ? QStringList{QStringLiteral("地图NPC")} : QStringList());
         // Nothing was written over what stood there.
-        QCOMPARE(std::filesystem::is_directory(kBankFileName), bank == Odd::Folder);
-        QCOMPARE(std::filesystem::is_directory(kSettingsFileName), settings == Odd::Folder);
-        QCOMPARE(std::filesystem::is_fifo(kBankFileName), bank == Odd::Fifo);
-        QCOMPARE(std::filesystem::is_fifo(kSettingsFileName), settings == Odd::Fifo);
+        QCOMPARE(std::filesystem::is_directory(harness.File(kBankFileName).toStdString()),
+                 bank == Odd::Folder);
+        QCOMPARE(std::filesystem::is_directory(harness.File(kSettingsFileName).toStdString()),
+                 settings == Odd::Folder);
+        QCOMPARE(std::filesystem::is_fifo(harness.File(kBankFileName).toStdString()),
+                 bank == Odd::Fifo);
+        QCOMPARE(std::filesystem::is_fifo(harness.File(kSettingsFileName).toStdString()),
+                 settings == Odd::Fifo);
     }
 };
 

@@ -354,6 +354,21 @@ private slots:
         QVERIFY(harness.ListTexts("List1").isEmpty());
     }
 
+    // The monitor goes on from the query as the player left it, typed or set by the program.
+    void monitorContinuesTheQueryInTheBox() {
+        Form1Harness harness(&kBank);
+        harness.form().Startup();
+        harness.Find<QRadioButton>("Option2")->click();
+        auto* box = harness.Find<QLineEdit>("Text1");
+        harness.Type(QStringLiteral("xt"));
+        box->setText(box->text() + QStringLiteral("k"));
+        harness.Find<QCheckBox>("Check2")->setChecked(true);
+        harness.keys().Type('Z');
+        QTRY_COMPARE(box->text(), QStringLiteral("xtkz"));
+        harness.keys().Type(8);  // Backspace
+        QTRY_COMPARE(box->text(), QStringLiteral("xtk"));
+    }
+
     // Keys that cannot be seen and F11 that cannot be sent are told alike: once, when the
     // monitoring first starts.
     void monitoringUnavailableIsToldOnce_data() {
@@ -435,7 +450,7 @@ private slots:
         stored.KeywordMinLen = 2;
         stored.QuestionFontSize = 12;
         stored.AnswerFontSize = 14;
-        QVERIFY(SaveSettings(stored));
+        QVERIFY(SaveSettings(stored, harness.File(kSettingsFileName).toStdString()));
         harness.form().ReloadSettings();
         QCOMPARE(harness.form().CurrentSettings(), stored);
         QCOMPARE(harness.Find<QListView>("List1")->font().pointSize(), 12);

@@ -10,9 +10,7 @@
 namespace vorn::testing {
 
 Form1Harness::Form1Harness(const std::vector<BankRow>* bank, const Settings* settings,
-                           std::string keysUnavailable, std::string synthUnavailable)
-    : previousFolder_(QDir::currentPath()) {
-    QDir::setCurrent(folder_.path());
+                           std::string keysUnavailable, std::string synthUnavailable) {
     if (bank != nullptr) {
         std::string bytes;
         for (const BankRow& row : *bank) {
@@ -20,22 +18,23 @@ Form1Harness::Form1Harness(const std::vector<BankRow>* bank, const Settings* set
                 FormatRecord({FieldValue::MakeText(row.question), FieldValue::MakeText(row.answer),
                               FieldValue::MakeText(row.initials)});
         }
-        std::ofstream(kBankFileName, std::ios::binary) << bytes;
+        std::ofstream(File(kBankFileName).toStdString(), std::ios::binary) << bytes;
     }
-    if (settings != nullptr) SaveSettings(*settings);
+    if (settings != nullptr) SaveSettings(*settings, File(kSettingsFileName).toStdString());
     auto keys = std::make_unique<FakeKeyState>(std::move(keysUnavailable));
     keys_ = keys.get();
-    form_ = std::make_unique<Form1>(std::move(keys),
-                                    std::make_unique<FakeKeySynth>(std::move(synthUnavailable)),
-                                    std::make_unique<RecordingMessageSink>(messages_));
+    form_ = std::make_unique<Form1>(
+        std::move(keys), std::make_unique<FakeKeySynth>(std::move(synthUnavailable)),
+        std::make_unique<RecordingMessageSink>(messages_), folder_.path());
     auto launcher = std::make_unique<RecordingLauncher>();
     launcher_ = launcher.get();
     form_->SetLauncher(std::move(launcher));
 }
 
-Form1Harness::~Form1Harness() {
-    form_.reset();
-    QDir::setCurrent(previousFolder_);
+Form1Harness::~Form1Harness() { form_.reset(); }
+
+QString Form1Harness::File(const char* name) const {
+    return folder_.filePath(QString::fromLatin1(name));
 }
 
 void Form1Harness::Type(const QString& text) {

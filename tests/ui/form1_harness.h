@@ -35,6 +35,8 @@ public:
     Form1Harness& operator=(const Form1Harness&) = delete;
 
     Form1& form() { return *form_; }
+    // The path of the named file in the window's program folder, a fresh folder of its own.
+    QString File(const char* name) const;
     FakeKeyState& keys() { return *keys_; }
     RecordingLauncher& launcher() { return *launcher_; }
     const std::vector<RecordedMessage>& messages() const { return messages_; }
@@ -53,7 +55,6 @@ public:
     void ClickRow(const char* listName, int row);
 
 private:
-    QString previousFolder_;
     QTemporaryDir folder_;
     std::vector<RecordedMessage> messages_;
     FakeKeyState* keys_ = nullptr;

@@ -17,8 +17,6 @@
 namespace vorn::testing {
 namespace {
 
-const QString kBank = QString::fromLatin1(kBankFileName);
-
 const QString kAdded = Describe(MessageIcon::Information, "提示", "添加成功!");
 const QString kIncomplete = Describe(MessageIcon::Information, "提示", "请将所有内容填写完整！");
 const QString kHalfWidth = Describe(MessageIcon::Information, "语法错误",
@@ -82,7 +80,7 @@ private slots:
         const QByteArray expected = "\"" + QByteArray::fromHex("cfa1cdc1bff3d4daced2b9fab5c4a3ba") +
                                     "\",\"" + QByteArray::fromHex("cfa1cdc1") +
                                     "\",\"xtkzwgd\"\r\n";
-        QCOMPARE(FileBytes(kBank), expected);
+        QCOMPARE(FileBytes(harness.File(kBankFileName)), expected);
         QCOMPARE(Describe(harness.messages()), QStringList{kAdded});
         QCOMPARE(add.Box("Text1")->text(), QString());
         QCOMPARE(add.Box("Text2")->text(), QString());
@@ -131,8 +129,9 @@ private slots:
 
         QCOMPARE(Describe(harness.messages()), QStringList{message});
         const bool accepted = !line.isEmpty();
-        QCOMPARE(QFileInfo::exists(kBank), accepted);
-        QCOMPARE(FileBytes(kBank), accepted ? Cp936(line + "\r\n") : QByteArray());
+        QCOMPARE(QFileInfo::exists(harness.File(kBankFileName)), accepted);
+        QCOMPARE(FileBytes(harness.File(kBankFileName)),
+                 accepted ? Cp936(line + "\r\n") : QByteArray());
         // A refused record stays in the boxes to be corrected.
         QCOMPARE(add.Box("Text1")->text(), accepted ? QString() : question);
         QCOMPARE(add.Box("Text2")->text(), accepted ? QString() : answer);
@@ -147,7 +146,7 @@ private slots:
         add.Click("Command2");
         QCOMPARE(add.Box("Text1")->text(), QString());
         QCOMPARE(add.Box("Text2")->text(), QString());
-        QVERIFY(!QFileInfo::exists(kBank));
+        QVERIFY(!QFileInfo::exists(harness.File(kBankFileName)));
         QVERIFY(harness.messages().empty());
     }
 
@@ -224,23 +223,25 @@ private:
     static void BankThatCannotBeWrittenIsReported(const QString& kind) {
         Form1Harness harness;
         if (kind == "folder") {
-            QVERIFY(QDir().mkdir(kBank));
-            QVERIFY(QDir().mkdir(kBank + "/inside"));
+            QVERIFY(QDir().mkdir(harness.File(kBankFileName)));
+            QVERIFY(QDir().mkdir(harness.File(kBankFileName) + "/inside"));
         } else if (kind == "dangling") {
-            QVERIFY(QFile::link("missing/" + kBank, kBank));
+            QVERIFY(QFile::link("missing/" + QString::fromLatin1(kBankFileName),
+                                harness.File(kBankFileName)));
         } else if (kind == "full") {
             if (!QFileInfo::exists("/dev/full")) QSKIP("this system has no /dev/full");
-            QVERIFY(QFile::link("/dev/full", kBank));
+            QVERIFY(QFile::link("/dev/full", harness.File(kBankFileName)));
         } else {
-            QFile bank(kBank);
+            QFile bank(harness.File(kBankFileName));
             QVERIFY(bank.open(QIODevice::WriteOnly));
             bank.write(Cp936("\"旧题\",\"旧答案\",\"jt\"\r\n"));
             bank.close();
             QVERIFY(bank.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         }
-        const QString before = Snapshot(kBank);
-        QVERIFY2(!AppendRecord(kBankFileName, "探", "测", "t"), "the bank could be written");
-        QCOMPARE(Snapshot(kBank), before);
+        const QString before = Snapshot(harness.File(kBankFileName));
+        QVERIFY2(!AppendRecord(harness.File(kBankFileName).toStdString(), "探", "测", "t"),
+                 "the bank could be written");
+        QCOMPARE(Snapshot(harness.File(kBankFileName)), before);
 
         AddDialog add(harness);
         add.Add(QStringLiteral("稀土矿在我国的："), QStringLiteral("稀土"));
@@ -249,11 +250,11 @@ private:
         QCOMPARE(told.icon, MessageIcon::Exclamation);
         QCOMPARE(told.title, QStringLiteral("错误"));
         QVERIFY2(told.text.contains(QStringLiteral("没有添加")), qPrintable(told.text));
-        QVERIFY2(told.text.contains(kBank), qPrintable(told.text));
+        QVERIFY2(told.text.contains(QString::fromLatin1(kBankFileName)), qPrintable(told.text));
         QVERIFY(add.dialog->isVisible());
         QCOMPARE(add.Box("Text1")->text(), QStringLiteral("稀土矿在我国的："));
         QCOMPARE(add.Box("Text2")->text(), QStringLiteral("稀土"));
-        QCOMPARE(Snapshot(kBank), before);
+        QCOMPARE(Snapshot(harness.File(kBankFileName)), before);
     }
 };
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "dialog_testing.h"
-#include "ui/main/status_label.h"
+#include "ui/status_label.h"
 
 namespace vorn::testing {
 

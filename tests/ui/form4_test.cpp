@@ -38,13 +38,13 @@ void Click(QDialog* dialog, const char* button) {
     QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
 }
 
-QByteArray SettingsFileBytes() {
-    QFile file(QString::fromLatin1(kSettingsFileName));
+QByteArray SettingsFileBytes(const Form1Harness& harness) {
+    QFile file(harness.File(kSettingsFileName));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteSettingsFile(const std::string& bytes) {
-    std::ofstream(kSettingsFileName, std::ios::binary) << bytes;
+void WriteSettingsFile(const Form1Harness& harness, const std::string& bytes) {
+    std::ofstream(harness.File(kSettingsFileName).toStdString(), std::ios::binary) << bytes;
 }
 
 }  // namespace
@@ -185,7 +185,7 @@ private slots:
         Choose(dialog, "Combo4", QStringLiteral("16"));
         Click(dialog, "Command2");
         QVERIFY(!dialog->isVisible());
-        QVERIFY(!QFile::exists(QString::fromLatin1(kSettingsFileName)));
+        QVERIFY(!QFile::exists(harness.File(kSettingsFileName)));
         QCOMPARE(harness.Find<QListView>("List2")->font().pointSize(), 10);
     }
 
@@ -195,7 +195,7 @@ private slots:
         QDialog* dialog = OpenFromMenu(harness, "settings", "Form4");
         Click(dialog, "Command1");
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(SettingsFileBytes(), QByteArray("3,7,10,10,0,0\r\n"));
+        QCOMPARE(SettingsFileBytes(harness), QByteArray("3,7,10,10,0,0\r\n"));
     }
 
     void confirmAppliesFontAndSideToTheMainWindowAtOnce() {
@@ -215,7 +215,7 @@ private slots:
         Click(dialog, "Command1");
 
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(SettingsFileBytes(), QByteArray("4,9,12,16,1,1\r\n"));
+        QCOMPARE(SettingsFileBytes(harness), QByteArray("4,9,12,16,1,1\r\n"));
         QCOMPARE(list2->font().pointSize(), 16);
         QCOMPARE(list1->font().pointSize(), 12);
         QVERIFY(list2->geometry().right() < list1->geometry().left());
@@ -262,7 +262,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, shown);
         Form1Harness harness;
-        WriteSettingsFile(file.toStdString());
+        WriteSettingsFile(harness, file.toStdString());
         harness.form().Startup();
         QDialog* dialog = OpenFromMenu(harness, "settings", "Form4");
         QVERIFY(dialog != nullptr && dialog->isVisible());
@@ -274,7 +274,7 @@ private slots:
         Form1Harness harness;
         harness.form().Startup();
         // A folder where the file should be: it is no settings file, and none can replace it.
-        QVERIFY(QDir::current().mkdir(QString::fromLatin1(kSettingsFileName)));
+        QVERIFY(QDir().mkdir(harness.File(kSettingsFileName)));
         QDialog* dialog = OpenFromMenu(harness, "settings", "Form4");
         QCOMPARE(harness.messages().size(), std::size_t{1});
         QCOMPARE(harness.messages().front().text, kMissingIni);
@@ -299,7 +299,7 @@ private slots:
         QTest::keyClick(dialog, Qt::Key_Escape);
         DeleteClosedWindows();
         QVERIFY(dialog.isNull());
-        QVERIFY(!QFile::exists(QString::fromLatin1(kSettingsFileName)));
+        QVERIFY(!QFile::exists(harness.File(kSettingsFileName)));
     }
 };
 

@@ -52,8 +52,8 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// An import dialog whose program folder is a fresh folder of its own, away from the current
-// folder the harness made.
+// An import dialog whose program folder is a fresh folder of its own, away from the folder
+// the harness gave the main window.
 class ImportDialog {
 public:
     explicit ImportDialog(Form1Harness& harness)
@@ -137,7 +137,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, appended);
         Form1Harness harness(&kCurrentFolderBank);
-        const QByteArray currentBank = FileBytes(QString::fromLatin1(kBankFileName));
+        const QByteArray currentBank = FileBytes(harness.File(kBankFileName));
         QVERIFY(!currentBank.isEmpty());
         ImportDialog import(harness);
         WriteFile(import.ProgramBank(), Cp936(kProgramBank));
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(Describe(harness.messages()), expected);
         QCOMPARE(FileBytes(import.ProgramBank()), Cp936(kProgramBank + appended));
         // The current folder's bank is another file; the import leaves it alone.
-        QCOMPARE(FileBytes(QString::fromLatin1(kBankFileName)), currentBank);
+        QCOMPARE(FileBytes(harness.File(kBankFileName)), currentBank);
         QVERIFY(import.dialog->isVisible());
         QCOMPARE(import.Find<QLineEdit>("Text1")->text(), path);
     }
@@ -241,9 +241,10 @@ private slots:
         auto* files = import.Find<QListView>("File1");
         const auto* listed = static_cast<QFileSystemModel*>(files->model());
         // The folder model reads folders in the background; picking one it has not listed yet
-        // races that reading, as no player's click can. Wait until the folder is listed.
+        // races that reading, as no player's click can. Ask for it and wait until it is listed.
         const QModelIndex parent = folders->index(QFileInfo(drive.path()).absolutePath());
         const QString name = QFileInfo(drive.path()).fileName();
+        tree->model()->fetchMore(parent);
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 for (int row = 0; row < folders->rowCount(parent); ++row) {

@@ -13,8 +13,8 @@
 namespace vorn::testing {
 namespace {
 
-QByteArray ReadFile(const char* name) {
-    QFile file(QString::fromLatin1(name));
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
@@ -66,7 +66,7 @@ private slots:
         const Settings settings = ShortInitials();
         Form1Harness harness(&kBank, &settings);
         if (!content.isNull()) {
-            QFile file(QString::fromLatin1(kExtraSettingsFileName));
+            QFile file(harness.File(kExtraSettingsFileName));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
@@ -91,12 +91,12 @@ private slots:
         readings->trigger();
         QVERIFY(!readings->isChecked());
         QCOMPARE(harness.ListTexts("List1"), QStringList());
-        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("0,0,1,0,0,0,0\r\n"));
-        QCOMPARE(ReadFile(kSettingsFileName), QByteArray("3,4,10,10,0,0\r\n"));
+        QCOMPARE(ReadFile(harness.File(kExtraSettingsFileName)), QByteArray("0,0,1,0,0,0,0\r\n"));
+        QCOMPARE(ReadFile(harness.File(kSettingsFileName)), QByteArray("3,4,10,10,0,0\r\n"));
 
         readings->trigger();
         QCOMPARE(harness.ListTexts("List1"), QStringList({"小孩长大以后"}));
-        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("1,0,1,0,0,0,0\r\n"));
+        QCOMPARE(ReadFile(harness.File(kExtraSettingsFileName)), QByteArray("1,0,1,0,0,0,0\r\n"));
         // Typing on narrows what the new rule found: 长 read as c as well.
         harness.Type(QStringLiteral("c"));
         QCOMPARE(harness.ListTexts("List1"), QStringList());

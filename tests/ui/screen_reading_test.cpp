@@ -77,13 +77,13 @@ private:
     FakeDesktop& desktop_;
 };
 
-QByteArray ReadFile(const char* name) {
-    QFile file(QString::fromLatin1(name));
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
-void WriteFile(const char* name, const QByteArray& content) {
-    QFile file(QString::fromLatin1(name));
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
@@ -102,7 +102,8 @@ T* TopLevel(const char* name) {
 class Reading {
 public:
     explicit Reading(const QByteArray& extraSettings = QByteArray()) : harness(&kBank) {
-        if (!extraSettings.isEmpty()) WriteFile(kExtraSettingsFileName, extraSettings);
+        if (!extraSettings.isEmpty())
+            WriteFile(harness.File(kExtraSettingsFileName), extraSettings);
         desktop.screen.fill(Qt::black);
         harness.form().ScreenReader().UseSources(
             [this] { return std::make_unique<FakeCapture>(desktop); },
@@ -219,13 +220,15 @@ private slots:
         reading.Action("readscreen")->trigger();
         QVERIFY(!reading.Action("readscreen")->isChecked());
         QVERIFY(TopLevel<AnswerFloat>("answerFloat") == nullptr);
-        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("1,0,1,10,20,200,40\r\n"));
+        QCOMPARE(ReadFile(reading.harness.File(kExtraSettingsFileName)),
+                 QByteArray("1,0,1,10,20,200,40\r\n"));
         const int looks = reading.desktop.grabs;
         QTest::qWait(3 * ScreenReading::kLookIntervalMs);
         QCOMPARE(reading.desktop.grabs.load(), looks);
 
         reading.Action("answerfloat")->trigger();
-        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("1,0,0,10,20,200,40\r\n"));
+        QCOMPARE(ReadFile(reading.harness.File(kExtraSettingsFileName)),
+                 QByteArray("1,0,0,10,20,200,40\r\n"));
         reading.Action("readscreen")->trigger();
         reading.desktop.Show("举头望明月的下一句是", Qt::darkRed);
         QTRY_COMPARE(reading.harness.ListTexts("List1").value(0),
@@ -243,7 +246,7 @@ private slots:
         auto* overlay = TopLevel<AreaOverlay>("areaOverlay");
         QTest::keyClick(overlay, Qt::Key_Escape);
         QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") == nullptr);
-        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("(none)"));
+        QCOMPARE(ReadFile(reading.harness.File(kExtraSettingsFileName)), QByteArray("(none)"));
         QVERIFY(!reading.Action("readscreen")->isChecked());
 
         reading.Action("pickarea")->trigger();
@@ -255,7 +258,8 @@ private slots:
         QTest::mouseRelease(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
         QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") == nullptr);
         QVERIFY(reading.Action("readscreen")->isChecked());
-        QCOMPARE(ReadFile(kExtraSettingsFileName), QByteArray("1,1,1,100,80,200,40\r\n"));
+        QCOMPARE(ReadFile(reading.harness.File(kExtraSettingsFileName)),
+                 QByteArray("1,1,1,100,80,200,40\r\n"));
         reading.desktop.Show("中国的首都是哪里", Qt::darkBlue);
         QTRY_COMPARE(reading.harness.ListTexts("List1").size(), 1);
     }

@@ -241,7 +241,7 @@ void MultiKeywordSearch(const QuestionBank& bank, SearchState& state) {
 }
 
 void SearchDispatch(const QuestionBank& bank, SearchState& state) {
-    const Settings& settings = state.settings;
+    const SearchSettings& settings = state.settings;
     if (state.MultipleKeywords) {
         if (state.PinyinMode && Len(state.queryBox) >= settings.PinyinMinLen) {
             MultiKeywordSearch(bank, state);

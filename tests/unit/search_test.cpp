@@ -10,6 +10,7 @@
 #include "search/incremental_search.h"
 #include "search/multi_keyword_search.h"
 #include "search/search_dispatch.h"
+#include "search/text_fold.h"
 
 namespace vorn {
 namespace {
@@ -271,7 +272,7 @@ TEST(IncrementalSearch, NarrowingReadsRowsPastAShorterList2AsEmpty) {
     state.lists = {{1, 2}, {10}, {}};
     state.LastQueryLen = 3;
     state.queryBox = "abcd";
-    IncrementalSearch(index, state);
+    IncrementalSearch(index, state, Utf16Length(state.queryBox));
     EXPECT_EQ(state.lists.List1, (Rows{1, 2}));
     EXPECT_EQ(state.lists.List2, (Rows{10, 0}));
     EXPECT_EQ(state.lists.List3, (Rows{0, 0}));
@@ -284,7 +285,7 @@ TEST(MultiKeywordSearch, AnEmptyBoxEmptiesList1Only) {
     SearchState state;
     state.lists = {{1}, {2}, {3}};
     state.Query = "before";
-    MultiKeywordSearch(index, state);
+    MultiKeywordSearch(index, state, Utf16Length(state.queryBox));
     EXPECT_EQ(state.lists.List1, (Rows{}));
     EXPECT_EQ(state.lists.List2, (Rows{2}));
     EXPECT_EQ(state.lists.List3, (Rows{3}));

@@ -100,16 +100,16 @@ class Form1WindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        QDir::setCurrent(folder_.path());
-        std::ofstream bank(kBankFileName, std::ios::binary);
+        std::ofstream bank(folder_.filePath(QString::fromLatin1(kBankFileName)).toStdString(),
+                           std::ios::binary);
         for (const char* question : {"中国最长的河流", "世界最长的河流", "中国最大的湖"}) {
             bank << FormatRecord({FieldValue::MakeText(question), FieldValue::MakeText("答"),
                                   FieldValue::MakeText("x")});
         }
         bank.close();
-        form_ = std::make_unique<Form1>(std::make_unique<testing::FakeKeyState>(),
-                                        std::make_unique<testing::FakeKeySynth>(),
-                                        std::make_unique<testing::RecordingMessageSink>(messages_));
+        form_ = std::make_unique<Form1>(
+            std::make_unique<testing::FakeKeyState>(), std::make_unique<testing::FakeKeySynth>(),
+            std::make_unique<testing::RecordingMessageSink>(messages_), folder_.path());
         form_->Startup();
         // The frame is there once the window manager has said how wide it is.
         ASSERT_TRUE(QTest::qWaitFor([this] { return HasFrame(); }, kPatienceMs))

@@ -116,21 +116,25 @@ protected:
             GTEST_SKIP() << "built without the recognition library or its model";
         }
         ASSERT_TRUE(folder_.isValid());
-        QDir::setCurrent(folder_.path());
         std::string bank;
         for (const auto& [question, answer] : kBank) {
             bank += FormatRecord({FieldValue::MakeText(question), FieldValue::MakeText(answer),
                                   FieldValue::MakeText("")});
         }
-        std::ofstream(kBankFileName, std::ios::binary) << bank;
+        std::ofstream(folder_.filePath(QString::fromLatin1(kBankFileName)).toStdString(),
+                      std::ios::binary)
+            << bank;
         const QRect area = StandInGame::kQuestionArea;
-        ASSERT_TRUE(SaveExtraSettings({1, 1, 1, area.x(), area.y(), area.width(), area.height()}));
+        ASSERT_TRUE(SaveExtraSettings(
+            {1, 1, 1, area.x(), area.y(), area.width(), area.height()},
+            folder_.filePath(QString::fromLatin1(kExtraSettingsFileName)).toStdString()));
 
         game_.Ask(QString());
         game_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&game_));
         form_ = std::make_unique<Form1>(CreateKeyState(), CreateKeySynth(),
-                                        std::make_unique<testing::RecordingMessageSink>(messages_));
+                                        std::make_unique<testing::RecordingMessageSink>(messages_),
+                                        folder_.path());
         form_->ScreenReader().UseSources(
             [this] { return std::make_unique<CountedCapture>(counts_); },
             [this] { return std::make_unique<CountedRecogniser>(counts_); });

@@ -1,7 +1,7 @@
 #include "ui/dialogs/dialog_window.h"
 
 #include "ui/chinese_fonts.h"
-#include "ui/main/twips.h"
+#include "ui/twips.h"
 
 namespace vorn {
 namespace {
@@ -9,8 +9,8 @@ namespace {
 // The font every window of the design was drawn with.
 constexpr qreal kDialogFontPoints = 9;
 
-void SetUpWindow(QWidget& dialog, const QWidget& mainWindow, const char* name,
-                 const QString& title, Qt::WindowFlags flags) {
+void SetUpWindow(QWidget& dialog, const QWidget& mainWindow, const char* name, const QString& title,
+                 Qt::WindowFlags flags) {
     dialog.setObjectName(QString::fromLatin1(name));
     dialog.setWindowTitle(title);
     dialog.setWindowIcon(mainWindow.windowIcon());

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "ui/main/main_layout.h"
+#include "ui/twips.h"
 
 namespace vorn {
 

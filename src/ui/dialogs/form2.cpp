@@ -8,9 +8,9 @@
 #include "bank/question_bank.h"
 #include "initials/initials.h"
 #include "ui/dialogs/dialog_window.h"
-#include "ui/main/status_label.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
+#include "ui/status_label.h"
 
 namespace vorn {
 namespace {
@@ -26,8 +26,8 @@ bool HasHalfWidthCharacter(const QString& question, const QString& answer) {
 
 }  // namespace
 
-Form2::Form2(QWidget& mainWindow, MessageSink& messages)
-    : QWidget(&mainWindow), messages_(messages) {
+Form2::Form2(QWidget& mainWindow, MessageSink& messages, std::string bankPath)
+    : QWidget(&mainWindow), messages_(messages), bankPath_(std::move(bankPath)) {
     SetUpSizableDialog(*this, mainWindow, "Form2", QStringLiteral("添加题目"), {6165, 1275}, {});
     CreateControls();
 }
@@ -69,7 +69,7 @@ void Form2::Add() {
         return;
     }
     const std::string questionText = question.toStdString();
-    if (!AppendRecord(kBankFileName, questionText, answer.toStdString(),
+    if (!AppendRecord(bankPath_, questionText, answer.toStdString(),
                       TextToInitials(questionText))) {
         // The texts stay in the boxes, so the player can try again once the file is writable.
         messages.Show(MessageIcon::Exclamation, QStringLiteral("错误"),

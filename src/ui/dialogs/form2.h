@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 class QLineEdit;
 
@@ -14,7 +15,8 @@ class Form2 : public QWidget {
     Q_OBJECT
 
 public:
-    Form2(QWidget& mainWindow, MessageSink& messages);
+    // Questions are added to the bank at bankPath.
+    Form2(QWidget& mainWindow, MessageSink& messages, std::string bankPath);
 
     // Closes without telling the player about the next start: the program is ending.
     void CloseForExit();
@@ -28,6 +30,7 @@ private:
     void Clear();
 
     MessageSink& messages_;
+    const std::string bankPath_;
     bool closingForExit_ = false;
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;

@@ -9,8 +9,8 @@
 
 #include "ui/chinese_fonts.h"
 #include "ui/dialogs/dialog_window.h"
-#include "ui/main/status_label.h"
 #include "ui/placed.h"
+#include "ui/status_label.h"
 
 namespace vorn {
 namespace {

@@ -43,8 +43,8 @@ int SelectedNumber(const QComboBox* list) { return list->currentData().toInt(); 
 
 }  // namespace
 
-Form4::Form4(QWidget& mainWindow, MessageSink& messages)
-    : QDialog(&mainWindow), messages_(messages) {
+Form4::Form4(QWidget& mainWindow, MessageSink& messages, std::string settingsPath)
+    : QDialog(&mainWindow), messages_(messages), settingsPath_(std::move(settingsPath)) {
     SetUpFixedDialog(*this, mainWindow, "Form4", QStringLiteral("程序设定"), {4305, 2595});
     CreateControls();
     Load();
@@ -82,8 +82,8 @@ void Form4::CreateControls() {
 
 void Form4::Load() {
     Settings settings;
-    if (SettingsFileExists()) {
-        settings = LoadSettings();
+    if (SettingsFileExists(settingsPath_)) {
+        settings = LoadSettings(settingsPath_);
     } else {
         messages_.Show(MessageIcon::Exclamation, QStringLiteral("错误"),
                        QStringLiteral("未找到配置文件vorn.ini，现在使用默认配置"));
@@ -104,7 +104,7 @@ void Form4::Confirm() {
     settings.AnswerFontSize = SelectedNumber(Combo4);
     settings.EnterClears = Check1->isChecked() ? 1 : 0;
     settings.AnswerLeft = Check2->isChecked() ? 1 : 0;
-    if (!SaveSettings(settings)) {
+    if (!SaveSettings(settings, settingsPath_)) {
         // The dialog stays open with the player's choices, to try again or cancel.
         messages_.Show(
             MessageIcon::Exclamation, QStringLiteral("错误"),

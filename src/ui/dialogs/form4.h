@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +17,8 @@ class Form4 : public QDialog {
 
 public:
     // Loads the settings into the controls, telling the player when vorn.ini is missing.
-    Form4(QWidget& mainWindow, MessageSink& messages);
+    // Shows and saves the settings file at settingsPath.
+    Form4(QWidget& mainWindow, MessageSink& messages, std::string settingsPath);
 
 signals:
     // vorn.ini now holds the confirmed settings, for the main window to apply at once.
@@ -28,6 +30,7 @@ private:
     void Confirm();
 
     MessageSink& messages_;
+    const std::string settingsPath_;
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;
     QComboBox* Combo3 = nullptr;

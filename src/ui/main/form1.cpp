@@ -35,10 +35,11 @@
 #include "ui/fitted_font.h"
 #include "ui/main/link_label.h"
 #include "ui/main/result_list_model.h"
-#include "ui/main/status_label.h"
-#include "ui/main/twips.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
+#include "ui/program_file.h"
+#include "ui/status_label.h"
+#include "ui/twips.h"
 #include "web/web_addresses.h"
 #include "web/web_search.h"
 
@@ -73,9 +74,9 @@ QListView* MakeList(QWidget* parent, const char* name, const TwipRect& place) {
 
 // The dialogs are modeless and one of a kind: asking again brings the open one to the front.
 template <typename Dialog, typename... Needs>
-Dialog* Form1::ShowOnce(QPointer<Dialog>& dialog, Needs&... needs) {
+Dialog* Form1::ShowOnce(QPointer<Dialog>& dialog, Needs&&... needs) {
     if (dialog.isNull()) {
-        dialog = new Dialog(*this, needs...);
+        dialog = new Dialog(*this, std::forward<Needs>(needs)...);
         // Queued: the dialog's pointer here is cleared only once it is gone.
         connect(dialog, &QObject::destroyed, this, &Form1::EndIfLastWindow, Qt::QueuedConnection);
     }
@@ -86,12 +87,13 @@ Dialog* Form1::ShowOnce(QPointer<Dialog>& dialog, Needs&... needs) {
 }
 
 Form1::Form1(std::unique_ptr<KeyState> keys, std::unique_ptr<KeySynth> synth,
-             std::unique_ptr<MessageSink> messages, QWidget* parent)
+             std::unique_ptr<MessageSink> messages, QString programFolder, QWidget* parent)
     : QMainWindow(parent),
       keys_(std::move(keys)),
       synth_(std::move(synth)),
       messages_(std::move(messages)),
       launcher_(CreateLauncher()),
+      programFolder_(std::move(programFolder)),
       index_(std::make_unique<BankIndex>(bank_)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvane题目查询器V1.55 - vorn 项目出品"));
@@ -204,7 +206,8 @@ void Form1::CreateMenus() {
     getin->setObjectName(QStringLiteral("getin"));
     settings = others->addAction(QStringLiteral("设置"));
     settings->setObjectName(QStringLiteral("settings"));
-    screenReading_ = new ScreenReading(*this, *messages_, this);
+    screenReading_ = new ScreenReading(*this, *messages_,
+                                       ProgramFile(programFolder_, kExtraSettingsFileName), this);
     for (QAction* action : screenReading_->Actions()) others->addAction(action);
     readings = others->addAction(QStringLiteral("多音字匹配"));
     readings->setObjectName(QStringLiteral("readings"));
@@ -265,12 +268,13 @@ void Form1::ConnectHandlers() {
             });
     connect(settings, &QAction::triggered, this, [this] {
         // Unique: the settings dialog is the same one each time it is asked for again.
-        connect(ShowOnce(form4_, *messages_), &Form4::SettingsSaved, this, &Form1::ReloadSettings,
-                Qt::UniqueConnection);
+        connect(ShowOnce(form4_, *messages_, ProgramFile(programFolder_, kSettingsFileName)),
+                &Form4::SettingsSaved, this, &Form1::ReloadSettings, Qt::UniqueConnection);
     });
     connect(readings, &QAction::triggered, this, &Form1::OnReadingsTriggered);
     connect(aboutme, &QAction::triggered, this, [this] { ShowOnce(form3_); });
-    connect(addnew, &QAction::triggered, this, [this] { ShowOnce(form2_, *messages_); });
+    connect(addnew, &QAction::triggered, this,
+            [this] { ShowOnce(form2_, *messages_, ProgramFile(programFolder_, kBankFileName)); });
     connect(getin, &QAction::triggered, this, [this] { ShowOnce(form5_, *messages_); });
     connect(exitprog, &QAction::triggered, this, [this] {
         // Ending the program is no time to tell the player about the next start.
@@ -294,11 +298,12 @@ void Form1::Startup() {
     ShowNow();
 
     std::string status;
-    LoadData(kBankFileName, bank_, status);
+    LoadData(ProgramFile(programFolder_, kBankFileName), bank_, status);
     index_ = BuildBankIndex(bank_, status);
     Label1->setText(QString::fromStdString(status));
     ReloadSettings();
-    const ExtraSettings extra = LoadExtraSettings();
+    const ExtraSettings extra =
+        LoadExtraSettings(ProgramFile(programFolder_, kExtraSettingsFileName));
     state_.AllReadings = extra.AllReadings == 1;
     readings->setChecked(state_.AllReadings);
     screenReading_->Restore(extra);
@@ -326,6 +331,7 @@ void Form1::ResizeToDesign() {
 }
 
 void Form1::ApplySettings(const Settings& settings) {
+    settings_ = settings;
     state_.settings = settings;
     QFont questionFont = List1->font();
     questionFont.setPointSize(settings.QuestionFontSize);
@@ -336,13 +342,15 @@ void Form1::ApplySettings(const Settings& settings) {
     ApplyLayout();
 }
 
-void Form1::ReloadSettings() { ApplySettings(LoadSettings()); }
+void Form1::ReloadSettings() {
+    ApplySettings(LoadSettings(ProgramFile(programFolder_, kSettingsFileName)));
+}
 
 // The rule changes what matches: the rows on display were found by the other one, so search
 // afresh rather than narrow them.
 void Form1::OnReadingsTriggered(bool checked) {
     state_.AllReadings = checked;
-    ChangeExtraSettings(*messages_,
+    ChangeExtraSettings(ProgramFile(programFolder_, kExtraSettingsFileName), *messages_,
                         [checked](ExtraSettings& extra) { extra.AllReadings = checked ? 1 : 0; });
     vorn::ClearLists(state_.lists);
     Dispatch();
@@ -359,7 +367,8 @@ void Form1::OpenAddress(const std::string& address) {
 
 bool Form1::MonitorTicked() const { return Check2->isChecked(); }
 
-std::string Form1::QueryText() const { return Text1->text().toStdString(); }
+// The query box's text as the searches last read it: Text1 copies every change into it.
+std::string Form1::QueryText() const { return state_.queryBox; }
 
 void Form1::SetQueryText(const std::string& utf8) { Text1->setText(QString::fromStdString(utf8)); }
 
@@ -443,8 +452,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                state_.settings.EnterClears == 1) {
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && settings_.EnterClears == 1) {
                 Text1->setText(QString());
                 EmptyVisibleLists();
             }
@@ -579,11 +587,11 @@ bool Form1::Sizable() const {
 
 void Form1::ApplyLayout() {
     const TwipSize outer = OuterSize();
-    MainLayout layout = Layout(outer, compactMode_, state_.settings.AnswerLeft);
+    MainLayout layout = Layout(outer, compactMode_, settings_.AnswerLeft);
     if (Sizable() && !(layout.outer == outer)) {
         SetOuterSize(layout.outer);
         // The size may take effect at once, with no resize event to follow: lay out what it is.
-        layout = Layout(OuterSize(), compactMode_, state_.settings.AnswerLeft);
+        layout = Layout(OuterSize(), compactMode_, settings_.AnswerLeft);
     }
     const std::pair<QWidget*, const TwipRect&> places[] = {
         {Text1, layout.Text1},   {Command3, layout.Command3}, {Command1, layout.Command1},

@@ -2,28 +2,9 @@
 // compact layout, with the answer list on the side the settings ask for. No widgets involved.
 #pragma once
 
+#include "ui/twips.h"
+
 namespace vorn {
-
-struct TwipRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    bool operator==(const TwipRect& other) const {
-        return left == other.left && top == other.top && width == other.width &&
-               height == other.height;
-    }
-};
-
-struct TwipSize {
-    int width = 0;
-    int height = 0;
-
-    bool operator==(const TwipSize& other) const {
-        return width == other.width && height == other.height;
-    }
-};
 
 // The outer sizes the window springs back to when made smaller.
 inline constexpr int kMinimumWidth = 8500;

@@ -17,10 +17,12 @@ const QString kTitleNotice = QStringLiteral("提示");
 
 }  // namespace
 
-ScreenReading::ScreenReading(ScreenReadingTarget& target, MessageSink& messages, QObject* parent)
+ScreenReading::ScreenReading(ScreenReadingTarget& target, MessageSink& messages,
+                             std::string extraSettingsPath, QObject* parent)
     : QObject(parent),
       target_(target),
       messages_(messages),
+      extraSettingsPath_(std::move(extraSettingsPath)),
       captureFactory_(CreateScreenCapture),
       recogniserFactory_(CreateTextRecogniser),
       pickArea_(new QAction(QStringLiteral("选择识别区域…"), this)),
@@ -45,13 +47,13 @@ ScreenReading::ScreenReading(ScreenReadingTarget& target, MessageSink& messages,
     connect(readScreen_, &QAction::triggered, this, [this](bool on) {
         SetWatching(on);
         const bool watching = readScreen_->isChecked();
-        ChangeExtraSettings(messages_, [watching](ExtraSettings& settings) {
+        ChangeExtraSettings(extraSettingsPath_, messages_, [watching](ExtraSettings& settings) {
             settings.ReadScreen = watching ? 1 : 0;
         });
     });
     connect(answerFloat_, &QAction::triggered, this, [this](bool on) {
         SetFloat(on);
-        ChangeExtraSettings(messages_,
+        ChangeExtraSettings(extraSettingsPath_, messages_,
                             [on](ExtraSettings& settings) { settings.AnswerFloat = on ? 1 : 0; });
     });
     connect(timer_, &QTimer::timeout, this, &ScreenReading::Look);
@@ -124,7 +126,7 @@ void ScreenReading::TakeArea(const QRect& area) {
     HideFloat();
     SetWatching(true);
     const bool watching = readScreen_->isChecked();
-    ChangeExtraSettings(messages_, [area, watching](ExtraSettings& settings) {
+    ChangeExtraSettings(extraSettingsPath_, messages_, [area, watching](ExtraSettings& settings) {
         settings.AreaLeft = area.left();
         settings.AreaTop = area.top();
         settings.AreaWidth = area.width();

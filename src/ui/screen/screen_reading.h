@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bank/extra_settings_store.h"
@@ -47,7 +48,9 @@ class ScreenReading : public QObject {
 public:
     using CaptureFactory = std::function<std::unique_ptr<ScreenCapture>()>;
 
-    ScreenReading(ScreenReadingTarget& target, MessageSink& messages, QObject* parent = nullptr);
+    // Its choices are kept in the added features' settings file at extraSettingsPath.
+    ScreenReading(ScreenReadingTarget& target, MessageSink& messages, std::string extraSettingsPath,
+                  QObject* parent = nullptr);
     ~ScreenReading() override;
 
     // Where pictures come from and what reads them; the platform's own unless replaced before
@@ -87,6 +90,7 @@ private:
 
     ScreenReadingTarget& target_;
     MessageSink& messages_;
+    const std::string extraSettingsPath_;
     CaptureFactory captureFactory_;
     RecognitionWorker::RecogniserFactory recogniserFactory_;
     std::unique_ptr<ScreenCapture> capture_;

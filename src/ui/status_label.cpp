@@ -1,4 +1,4 @@
-#include "ui/main/status_label.h"
+#include "ui/status_label.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
