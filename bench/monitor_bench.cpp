@@ -16,29 +16,13 @@
 #include "monitor/keyboard_monitor.h"
 #include "platform/key_state.h"
 #include "platform/key_synth.h"
+#include "ui_bench_support.h"
 
 namespace vorn::bench {
 namespace {
 
 constexpr std::size_t kDefaultTicks = 100000;
 constexpr double kTickIntervalUs = 30000;
-
-class IdleKeyState final : public KeyState {
-public:
-    void Listen() override {}
-    void StopListening() override {}
-    void Refresh() override {}
-    bool Typed(int) override { return false; }
-    std::string Unavailable() const override { return {}; }
-};
-
-class NoKeySynth final : public KeySynth {
-public:
-    void KeyDown(int) override {}
-    void KeyUp(int) override {}
-    void Sleep(int) override {}
-    std::string Unavailable() const override { return {}; }
-};
 
 class QueryBox final : public MonitorTarget {
 public:
@@ -62,7 +46,7 @@ struct Percentiles {
 };
 
 Percentiles TimeTicks(KeyState& keys, bool ticked, std::size_t ticks) {
-    NoKeySynth synth;
+    IdleKeySynth synth;
     QueryBox box(ticked);
     std::vector<double> us;
     us.reserve(ticks);
