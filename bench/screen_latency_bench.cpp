@@ -4,10 +4,10 @@
 // (Xdamage) for the query box and the lists, until none comes for a quiet spell. p50 and p99 per
 // typing sequence, in both modes, the first key after start-up on its own. Needs an X server
 // (run it under tests/x11/with_xvfb.sh).
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QListView>
 #include <QMetaObject>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
                std::make_unique<SilentMessages>(), folder.path());
     form.Startup();
     auto* text1 = form.findChild<QLineEdit*>(QStringLiteral("Text1"));
-    auto* list1 = form.findChild<QListView*>(QStringLiteral("List1"));
+    auto* list1 = form.findChild<QAbstractItemView*>(QStringLiteral("List1"));
     form.activateWindow();
     text1->setFocus();
     QCoreApplication::processEvents();

@@ -3,11 +3,11 @@
 // with the new results. p50 and p99 over every keystroke of repeated typing sequences, beside a
 // floor from the same run: the same three controls repainted with nothing changed.
 // Runs on any Qt platform: QT_QPA_PLATFORM=offscreen, or a real or virtual X display.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -48,8 +48,8 @@ class Typist {
 public:
     explicit Typist(Form1& form)
         : text1_(form.findChild<QLineEdit*>(QStringLiteral("Text1"))),
-          list1_(form.findChild<QListView*>(QStringLiteral("List1"))),
-          list2_(form.findChild<QListView*>(QStringLiteral("List2"))) {}
+          list1_(form.findChild<QAbstractItemView*>(QStringLiteral("List1"))),
+          list2_(form.findChild<QAbstractItemView*>(QStringLiteral("List2"))) {}
 
     // One key press, timed until the query box and both lists are painted.
     double PressMs(int key, const QString& text) {
@@ -77,8 +77,8 @@ private:
     }
 
     QLineEdit* text1_;
-    QListView* list1_;
-    QListView* list2_;
+    QAbstractItemView* list1_;
+    QAbstractItemView* list2_;
 };
 
 QString FirstCharacters(const std::string& utf8, int count) {

@@ -1,9 +1,9 @@
 // The main window's start-up and event handlers, driven through its real controls.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -169,7 +169,7 @@ private slots:
         }
         QCOMPARE(harness.ListTexts("List1"), questions);
         QCOMPARE(harness.ListTexts("List2"), answers);
-        QVERIFY(!harness.Find<QListView>("List3")->isVisible());
+        QVERIFY(!harness.Find<QAbstractItemView>("List3")->isVisible());
     }
 
     void queryBoxChangedByProgramSearchesToo() {
@@ -212,13 +212,13 @@ private slots:
                  (QStringList{Question(6), Question(7), Question(9), Question(10)}));
 
         harness.ClickRow("List2", 2);
-        QCOMPARE(harness.Find<QListView>("List1")->currentIndex().row(), 2);
-        QCOMPARE(harness.Find<QListView>("List2")->currentIndex().row(), 2);
+        QCOMPARE(harness.Find<QAbstractItemView>("List1")->currentIndex().row(), 2);
+        QCOMPARE(harness.Find<QAbstractItemView>("List2")->currentIndex().row(), 2);
         QCOMPARE(harness.Find<QLabel>("Label1")->text(), Question(9));
         QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：") + Answer(9));
 
         harness.ClickRow("List1", 0);
-        QCOMPARE(harness.Find<QListView>("List2")->currentIndex().row(), 0);
+        QCOMPARE(harness.Find<QAbstractItemView>("List2")->currentIndex().row(), 0);
         QCOMPARE(harness.Find<QLabel>("Label1")->text(), Question(6));
         QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：") + Answer(6));
     }
@@ -244,7 +244,7 @@ private slots:
         if (action == "search") {
             harness.Type(QStringLiteral("河"));
             QCOMPARE(harness.ListTexts("List1"), (QStringList{Question(1), Question(3)}));
-            QVERIFY(!harness.Find<QListView>("List1")->currentIndex().isValid());
+            QVERIFY(!harness.Find<QAbstractItemView>("List1")->currentIndex().isValid());
         } else if (action == "enter") {
             harness.PressKey(Qt::Key_Return);
             QVERIFY(harness.ListTexts("List1").isEmpty());
@@ -278,7 +278,7 @@ private slots:
         harness.Type(QStringLiteral("最长的"));
         harness.ClickRow("List1", 1);
         harness.Type(QStringLiteral("河"));
-        auto* view = harness.form().findChild<QListView*>(list);
+        auto* view = harness.form().findChild<QAbstractItemView*>(list);
         QVERIFY(!view->currentIndex().isValid());
 
         QFocusEvent focusIn(QEvent::FocusIn, static_cast<Qt::FocusReason>(reason));
@@ -297,10 +297,10 @@ private slots:
         Form1Harness harness(&kBank);
         harness.form().Startup();
         harness.Type(QStringLiteral("最长的"));
-        auto* list2 = harness.Find<QListView>("List2");
+        auto* list2 = harness.Find<QAbstractItemView>("List2");
         harness.ClickRow("List2", 0);
         QTest::keyClick(list2, Qt::Key_Down);
-        QCOMPARE(harness.Find<QListView>("List1")->currentIndex().row(), 1);
+        QCOMPARE(harness.Find<QAbstractItemView>("List1")->currentIndex().row(), 1);
         QCOMPARE(harness.Find<QLabel>("Label1")->text(), Question(3));
         QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：") + Answer(3));
     }
@@ -453,8 +453,8 @@ private slots:
         QVERIFY(SaveSettings(stored, harness.File(kSettingsFileName).toStdString()));
         harness.form().ReloadSettings();
         QCOMPARE(harness.form().CurrentSettings(), stored);
-        QCOMPARE(harness.Find<QListView>("List1")->font().pointSize(), 12);
-        QCOMPARE(harness.Find<QListView>("List2")->font().pointSize(), 14);
+        QCOMPARE(harness.Find<QAbstractItemView>("List1")->font().pointSize(), 12);
+        QCOMPARE(harness.Find<QAbstractItemView>("List2")->font().pointSize(), 14);
         harness.Type(QStringLiteral("哪个"));
         QCOMPARE(harness.ListTexts("List1"), QStringList{Question(2)});
     }

@@ -50,7 +50,7 @@ void Form1Harness::Type(const QString& text) {
 void Form1Harness::PressKey(int key) { QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key(key)); }
 
 QStringList Form1Harness::ListTexts(const char* listName) {
-    QAbstractItemModel* model = Find<QListView>(listName)->model();
+    QAbstractItemModel* model = Find<QAbstractItemView>(listName)->model();
     QStringList texts;
     for (int row = 0; row < model->rowCount(); ++row) {
         texts << model->data(model->index(row, 0)).toString();
@@ -59,7 +59,7 @@ QStringList Form1Harness::ListTexts(const char* listName) {
 }
 
 void Form1Harness::ClickRow(const char* listName, int row) {
-    auto* list = Find<QListView>(listName);
+    auto* list = Find<QAbstractItemView>(listName);
     const QRect place = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
 }

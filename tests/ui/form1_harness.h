@@ -3,8 +3,8 @@
 // find and drive its controls by object name.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QDir>
-#include <QListView>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>

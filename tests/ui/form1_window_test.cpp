@@ -1,5 +1,6 @@
 // The main window as a window: its controls and captions, fonts, icon and menus, the layout it
 // applies when resized, the compact toggle, staying on top and ending the program.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -8,7 +9,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -70,9 +70,9 @@ private slots:
         row("Text1", "QLineEdit", "", "关键字长度大于3个字符，拼音查询长度大于7个字符(可以自定义)");
         row("Command3", "QPushButton", "百度查找", "");
         row("Command1", "QPushButton", "简略模式", "将窗口缩减到最精简");
-        row("List1", "QListView", "", "题目窗口，点击某题目会在右边列表显示对应答案");
-        row("List2", "QListView", "", "答案窗口");
-        row("List3", "QListView", "", "");
+        row("List1", "vorn::ResultListView", "", "题目窗口，点击某题目会在右边列表显示对应答案");
+        row("List2", "vorn::ResultListView", "", "答案窗口");
+        row("List3", "vorn::ResultListView", "", "");
         row("Frame1", "QGroupBox", "功能选择", "");
         row("Option1", "QRadioButton", "关键字选择", "截取题目中的关键字查询");
         row("Option2", "QRadioButton", "拼音查询", "输入题目中的数字和汉字拼音的首字母查询");
@@ -221,8 +221,8 @@ private slots:
         // 8500 twips is no whole number of pixels: the window is 567 x 240, 8505 x 3600 twips.
         QCOMPARE(OuterPixels(harness.form()), QSize(567, 240));
         // List1 4203 wide at 0, List2 2802 wide at 4223, both 1700 high; link row at 2545.
-        QCOMPARE(harness.Find<QListView>("List1")->geometry(), QRect(0, 24, 280, 113));
-        QCOMPARE(harness.Find<QListView>("List2")->geometry(), QRect(282, 24, 187, 113));
+        QCOMPARE(harness.Find<QAbstractItemView>("List1")->geometry(), QRect(0, 24, 280, 113));
+        QCOMPARE(harness.Find<QAbstractItemView>("List2")->geometry(), QRect(282, 24, 187, 113));
         for (const char* name : kLinkLabels) {
             QCOMPARE(harness.Find<QLabel>(name)->y(), 170);
         }
@@ -253,17 +253,17 @@ private slots:
 
         const MainLayout expected =
             Layout({springsTo.width() * 15, springsTo.height() * 15}, false, answerLeft);
-        QCOMPARE(harness.Find<QListView>("List1")->geometry(), Pixels(expected.List1));
-        QCOMPARE(harness.Find<QListView>("List2")->geometry(), Pixels(expected.List2));
+        QCOMPARE(harness.Find<QAbstractItemView>("List1")->geometry(), Pixels(expected.List1));
+        QCOMPARE(harness.Find<QAbstractItemView>("List2")->geometry(), Pixels(expected.List2));
         QCOMPARE(harness.Find<QGroupBox>("Frame1")->geometry(), Pixels(expected.Frame1));
         QCOMPARE(harness.Find<QLineEdit>("Text1")->geometry(), Pixels(expected.Text1));
         QCOMPARE(harness.Find<QLabel>("Label1")->geometry(), Pixels(expected.Label1));
         QCOMPARE(harness.Find<QLabel>("Label4")->geometry(), Pixels(expected.Label4));
         QCOMPARE(harness.Find<QLabel>("Label8")->geometry(), Pixels(expected.Label8));
         if (answerLeft != 0) {
-            QCOMPARE(harness.Find<QListView>("List2")->x(), 0);
-            QVERIFY(harness.Find<QListView>("List1")->x() >
-                    harness.Find<QListView>("List2")->width());
+            QCOMPARE(harness.Find<QAbstractItemView>("List2")->x(), 0);
+            QVERIFY(harness.Find<QAbstractItemView>("List1")->x() >
+                    harness.Find<QAbstractItemView>("List2")->width());
         }
     }
 
@@ -292,9 +292,9 @@ private slots:
         // No border: the outer size is the client size, 8500 x 2550.
         QTRY_COMPARE(form.size(), PixelsOf(8500, 2550));
         const MainLayout compact = Layout({8500, 2550}, true, 0);
-        QCOMPARE(harness.Find<QListView>("List1")->geometry(), Pixels(compact.List1));
-        QCOMPARE(harness.Find<QListView>("List2")->height(), 95);  // 1430 twips
-        QCOMPARE(harness.Find<QLabel>("Label2")->y(), 122);        // 1830 twips
+        QCOMPARE(harness.Find<QAbstractItemView>("List1")->geometry(), Pixels(compact.List1));
+        QCOMPARE(harness.Find<QAbstractItemView>("List2")->height(), 95);  // 1430 twips
+        QCOMPARE(harness.Find<QLabel>("Label2")->y(), 122);                // 1830 twips
 
         command1->click();
         QVERIFY(!form.CompactMode());
@@ -307,7 +307,7 @@ private slots:
         }
         QTRY_COMPARE(OuterPixels(form), PixelsOf(8500, 3600));
         const MainLayout full = Layout({8500, 3600}, false, 0);
-        QCOMPARE(harness.Find<QListView>("List1")->geometry(), Pixels(full.List1));
+        QCOMPARE(harness.Find<QAbstractItemView>("List1")->geometry(), Pixels(full.List1));
         QCOMPARE(harness.Find<QLabel>("Label1")->geometry(), Pixels(full.Label1));
     }
 

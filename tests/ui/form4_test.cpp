@@ -1,9 +1,9 @@
 // The settings dialog, opened from the real main window's menu: loading vorn.ini or the
 // defaults, saving, and the main window taking the new settings at once.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
@@ -186,7 +186,7 @@ private slots:
         Click(dialog, "Command2");
         QVERIFY(!dialog->isVisible());
         QVERIFY(!QFile::exists(harness.File(kSettingsFileName)));
-        QCOMPARE(harness.Find<QListView>("List2")->font().pointSize(), 10);
+        QCOMPARE(harness.Find<QAbstractItemView>("List2")->font().pointSize(), 10);
     }
 
     void withoutSettingsFileConfirmWritesTheDefaults() {
@@ -201,8 +201,8 @@ private slots:
     void confirmAppliesFontAndSideToTheMainWindowAtOnce() {
         Form1Harness harness;
         harness.form().Startup();
-        auto* list1 = harness.Find<QListView>("List1");
-        auto* list2 = harness.Find<QListView>("List2");
+        auto* list1 = harness.Find<QAbstractItemView>("List1");
+        auto* list2 = harness.Find<QAbstractItemView>("List2");
         QVERIFY(list2->geometry().left() > list1->geometry().right());
 
         QDialog* dialog = OpenFromMenu(harness, "settings", "Form4");
@@ -288,7 +288,7 @@ private slots:
         QVERIFY2(told.text.contains(QStringLiteral("vorn.ini")), qPrintable(told.text));
         QVERIFY(dialog->isVisible());
         QCOMPARE(Shown(dialog), QStringLiteral("3,7,10,16,0,0"));
-        QCOMPARE(harness.Find<QListView>("List2")->font().pointSize(), 10);
+        QCOMPARE(harness.Find<QAbstractItemView>("List2")->font().pointSize(), 10);
     }
 
     void escapeCancels() {

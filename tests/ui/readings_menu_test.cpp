@@ -1,8 +1,8 @@
 // The 功能 menu's 多音字匹配 entry: where it stands, what it starts as, what it saves, and that
 // initials search follows it at once.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
-#include <QListView>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>

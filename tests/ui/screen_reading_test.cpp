@@ -1,11 +1,11 @@
 // Screen reading in the main window, with a desktop and a recogniser of the test's own: the menu
 // entries, the watch, what is shown and saved, and the messages when reading cannot work.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMutex>
 #include <QTest>

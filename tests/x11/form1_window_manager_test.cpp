@@ -4,12 +4,12 @@
 // window above another one, and coming back to the window is no click in the lists.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -225,7 +225,7 @@ TEST_F(Form1WindowManagerTest, ComingBackToTheWindowKeepsTheQuestionShown) {
     OtherWindow game;
     ASSERT_TRUE(game.Ready());
     auto* text1 = Find<QLineEdit>("Text1");
-    auto* list1 = Find<QListView>("List1");
+    auto* list1 = Find<QAbstractItemView>("List1");
     auto* label1 = Find<QLabel>("Label1");
     ASSERT_TRUE(Activate(form_->winId()));
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));

@@ -5,13 +5,13 @@
 // answer label over it.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -143,7 +143,7 @@ protected:
     }
 
     QString FirstQuestion() {
-        QAbstractItemModel* model = form_->findChild<QListView*>("List1")->model();
+        QAbstractItemModel* model = form_->findChild<QAbstractItemView*>("List1")->model();
         return model->rowCount() == 0 ? QString() : model->index(0, 0).data().toString();
     }
     QLabel* Float() {

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +15,7 @@
 #include "ui/main/form1.h"
 #include "ui/main/link_label.h"
 #include "ui/main/result_list_model.h"
+#include "ui/main/result_list_view.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
 #include "ui/program_file.h"
@@ -29,10 +29,8 @@ constexpr int kTimerIntervalMs = 30;
 constexpr qreal kListFontPoints = 9.75;
 constexpr qreal kStatusFontPoints = 8.5;
 
-QListView* MakeList(QWidget* parent, const char* name, const TwipRect& place) {
-    auto* list = Placed(new QListView(parent), name, place);
-    // Uniform sizes let a list of every question paint in milliseconds.
-    list->setUniformItemSizes(true);
+ResultListView* MakeList(QWidget* parent, const char* name, const TwipRect& place) {
+    auto* list = Placed(new ResultListView(parent), name, place);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     // Long rows are cut at the edge; the selected question is shown whole in Label1.

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 
 #include "ui/main/form1.h"
 #include "ui/main/link_label.h"
+#include "ui/main/result_list_view.h"
 #include "ui/placed.h"
 #include "ui/twips.h"
 

@@ -4,13 +4,13 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QListView>
 #include <QRadioButton>
 #include <QThread>
 #include <QWindow>
 
 #include "bank/extra_settings_store.h"
 #include "ui/main/form1.h"
+#include "ui/main/result_list_view.h"
 #include "ui/program_file.h"
 
 namespace vorn {

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -19,6 +18,7 @@
 #include "ui/dialogs/form5.h"
 #include "ui/main/form1.h"
 #include "ui/main/link_label.h"
+#include "ui/main/result_list_view.h"
 #include "ui/message_sink.h"
 #include "ui/program_file.h"
 #include "web/web_addresses.h"
