@@ -1,11 +1,12 @@
-// The result lists behave and look as list boxes: rows as tall as a list view makes them in
-// every font, one column as wide as the list, Home and End to the ends, Tab out of the list.
+// The result lists look and behave as list boxes: drawn as a list view draws the same rows,
+// rows as tall as a list view makes them in every font, scrolled a row at a time, keys and
+// clicks selecting as in a list, Tab out of the list, and a new list shown from its top.
 #include "ui/main/result_list_view.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -20,12 +21,52 @@ QStringList Rows(int n) {
     return rows;
 }
 
+// A list view set up as the main window sets up its lists.
+void LikeAResultList(QAbstractItemView& view) {
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setTextElideMode(Qt::ElideNone);
+}
+
 }  // namespace
 
 class ResultListViewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void drawnAsAListViewDrawsTheSameRows_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("current");
+        QTest::newRow("empty") << 0 << -1;
+        QTest::newRow("three rows, none picked") << 3 << -1;
+        QTest::newRow("three rows, the second picked") << 3 << 1;
+        QTest::newRow("more rows than fit, scrolled to the last") << 40 << 39;
+    }
+
+    void drawnAsAListViewDrawsTheSameRows() {
+        QFETCH(int, rows);
+        QFETCH(int, current);
+        QStringListModel model(Rows(rows));
+        QListView list;
+        list.setUniformItemSizes(true);
+        ResultListView view;
+        for (QAbstractItemView* each :
+             {static_cast<QAbstractItemView*>(&list), static_cast<QAbstractItemView*>(&view)}) {
+            LikeAResultList(*each);
+            each->setModel(&model);
+            each->resize(180, 110);
+            each->show();
+            QVERIFY(QTest::qWaitForWindowExposed(each));
+            if (current >= 0) each->setCurrentIndex(model.index(current));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(view.verticalScrollBar()->isVisible(), list.verticalScrollBar()->isVisible());
+        QCOMPARE(view.verticalScrollBar()->maximum(), list.verticalScrollBar()->maximum());
+        QCOMPARE(view.verticalScrollBar()->value(), list.verticalScrollBar()->value());
+        QCOMPARE(view.grab().toImage(), list.grab().toImage());
+    }
+
     void rowsAreAsTallAsAListMakesThem_data() {
         QTest::addColumn<QString>("family");
         QTest::addColumn<qreal>("points");
@@ -50,48 +91,81 @@ private slots:
         // Set after the model, as the settings do to a list already showing rows.
         view.setFont(font);
         QVERIFY(list.sizeHintForRow(0) > 0);
-        QCOMPARE(view.rowHeight(0), list.sizeHintForRow(0));
-        QCOMPARE(view.rowHeight(2), list.sizeHintForRow(0));
+        QCOMPARE(view.RowHeight(), list.sizeHintForRow(0));
+        QCOMPARE(view.visualRect(model.index(2)).height(), list.sizeHintForRow(0));
     }
 
-    void theOneColumnFillsTheListAndRowsAreNotWrapped() {
-        QStringListModel model(Rows(5));
+    void rowsAreFoundWhereTheyAreDrawn() {
+        QStringListModel model(Rows(50));
         ResultListView view;
+        LikeAResultList(view);
         view.setModel(&model);
-        view.resize(120, 100);
+        view.resize(200, 100);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCOMPARE(view.model()->columnCount(), 1);
-        QCOMPARE(view.columnWidth(0), view.viewport()->width());
-        QVERIFY(!view.horizontalHeader()->isVisible());
-        QVERIFY(!view.verticalHeader()->isVisible());
-        QVERIFY(!view.showGrid());
-        QVERIFY(!view.wordWrap());
+        const int height = view.RowHeight();
+        view.scrollTo(model.index(20), QAbstractItemView::PositionAtTop);
+        QCOMPARE(view.verticalScrollBar()->value(), 20);
+        QCOMPARE(view.visualRect(model.index(20)), QRect(0, 0, view.viewport()->width(), height));
+        QCOMPARE(view.indexAt(QPoint(5, height + 1)).row(), 21);
+        QVERIFY(!view.indexAt(QPoint(-1, 1)).isValid());
+        view.scrollTo(model.index(49));
+        QCOMPARE(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());
+        QVERIFY(view.viewport()->rect().contains(view.visualRect(model.index(49))));
+
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view.visualRect(model.index(47)).center());
+        QCOMPARE(view.currentIndex().row(), 47);
+        QCOMPARE(view.selectionModel()->selectedIndexes(), QModelIndexList{model.index(47)});
+        // Below the last row there is nothing to pick.
+        model.setStringList(Rows(2));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(5, view.viewport()->height() - 2));
+        QVERIFY(view.selectionModel()->selectedIndexes().isEmpty());
     }
 
-    void keysMoveAsInAList() {
-        QStringListModel model(Rows(30));
+    void aNewListIsShownFromItsTop() {
+        QStringListModel model(Rows(50));
         ResultListView view;
         view.setModel(&model);
         view.resize(200, 100);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.setFocus();
-        view.setCurrentIndex(model.index(4));
-        QTest::keyClick(&view, Qt::Key_Down);
-        QCOMPARE(view.currentIndex().row(), 5);
-        QTest::keyClick(&view, Qt::Key_Up);
-        QCOMPARE(view.currentIndex().row(), 4);
-        QTest::keyClick(&view, Qt::Key_Right);
-        QCOMPARE(view.currentIndex().row(), 4);
-        QTest::keyClick(&view, Qt::Key_Left);
-        QCOMPARE(view.currentIndex().row(), 4);
-        QTest::keyClick(&view, Qt::Key_End);
-        QCOMPARE(view.currentIndex().row(), 29);
-        QTest::keyClick(&view, Qt::Key_Home);
+        view.scrollTo(model.index(30), QAbstractItemView::PositionAtTop);
+        QCOMPARE(view.verticalScrollBar()->value(), 30);
+        model.setStringList(Rows(60));
+        QCoreApplication::processEvents();
+        QCOMPARE(view.verticalScrollBar()->value(), 0);
+        QCOMPARE(view.verticalScrollBar()->maximum(),
+                 60 - view.viewport()->height() / view.RowHeight());
+    }
+
+    void keysMoveAsInAList() {
+        QStringListModel model(Rows(30));
+        QListView list;
+        list.setUniformItemSizes(true);
+        ResultListView view;
+        for (QAbstractItemView* each :
+             {static_cast<QAbstractItemView*>(&list), static_cast<QAbstractItemView*>(&view)}) {
+            LikeAResultList(*each);
+            each->setModel(&model);
+            each->resize(200, 100);
+            each->show();
+            QVERIFY(QTest::qWaitForWindowExposed(each));
+            each->setFocus();
+        }
+        const Qt::Key keys[] = {Qt::Key_Down,  Qt::Key_Up,     Qt::Key_Up,       Qt::Key_PageDown,
+                                Qt::Key_Right, Qt::Key_Left,   Qt::Key_PageDown, Qt::Key_End,
+                                Qt::Key_Down,  Qt::Key_PageUp, Qt::Key_Home};
+        for (const Qt::Key key : keys) {
+            QTest::keyClick(&list, key);
+            QTest::keyClick(&view, key);
+            const int row = list.currentIndex().row();
+            QCOMPARE(view.currentIndex().row(), row);
+            QCOMPARE(view.selectionModel()->selectedIndexes(), QModelIndexList{model.index(row)});
+            QCOMPARE(view.verticalScrollBar()->value(), list.verticalScrollBar()->value());
+        }
         QCOMPARE(view.currentIndex().row(), 0);
-        QCOMPARE(view.selectionModel()->selectedRows().size(), 1);
-        QCOMPARE(view.selectionModel()->selectedRows().first().row(), 0);
     }
 
     void tabLeavesTheList() {

@@ -1,43 +1,190 @@
 #include "ui/main/result_list_view.h"
 
 #include <QEvent>
-#include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <algorithm>
 
 namespace vorn {
 
-ResultListView::ResultListView(QWidget* parent) : QTableView(parent) {
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    // The one column is as wide as the list: long rows are cut at its edge.
-    horizontalHeader()->setStretchLastSection(true);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(1);
-    setShowGrid(false);
-    setWordWrap(false);
-    setCornerButtonEnabled(false);
-    // Tab leaves the list for the next control, as it does from a list.
-    setTabKeyNavigation(false);
+ResultListView::ResultListView(QWidget* parent) : QAbstractItemView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     FitRowHeight();
 }
 
-void ResultListView::setModel(QAbstractItemModel* model) {
-    QTableView::setModel(model);
-    FitRowHeight();
+int ResultListView::RowCount() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+
+int ResultListView::FirstShownRow() const { return verticalScrollBar()->value(); }
+
+int ResultListView::WholeRowsShown() const {
+    return std::max(1, viewport()->height() / rowHeight_);
 }
 
-void ResultListView::changeEvent(QEvent* event) {
-    QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        FitRowHeight();
+// A page down leaves the row that was last on display on display, as in a list view.
+int ResultListView::PageStep() const { return std::max(1, WholeRowsShown() - 1); }
+
+QModelIndex ResultListView::Row(int row) const {
+    return model() && row >= 0 && row < RowCount() ? model()->index(row, 0, rootIndex())
+                                                   : QModelIndex();
+}
+
+QRect ResultListView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.parent() != rootIndex() || index.column() != 0) return {};
+    return {0, (index.row() - FirstShownRow()) * rowHeight_, viewport()->width(), rowHeight_};
+}
+
+void ResultListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid() || index.parent() != rootIndex()) return;
+    const int row = index.row();
+    const int shown = WholeRowsShown();
+    const int first = FirstShownRow();
+    int top = first;
+    switch (hint) {
+        case PositionAtTop:
+            top = row;
+            break;
+        case PositionAtBottom:
+            top = row - shown + 1;
+            break;
+        case PositionAtCenter:
+            top = row - shown / 2;
+            break;
+        case EnsureVisible:
+            if (row < first) top = row;
+            if (row >= first + shown) top = row - shown + 1;
+            break;
+    }
+    verticalScrollBar()->setValue(top);
+}
+
+QModelIndex ResultListView::indexAt(const QPoint& point) const {
+    if (point.y() < 0 || point.x() < 0 || point.x() >= viewport()->width()) return {};
+    return Row(FirstShownRow() + point.y() / rowHeight_);
+}
+
+void ResultListView::reset() {
+    QAbstractItemView::reset();
+    verticalScrollBar()->setValue(0);
+}
+
+QModelIndex ResultListView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+    const int count = RowCount();
+    if (count == 0) return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return Row(0);
+    int row = current.row();
+    switch (action) {
+        case MoveUp:
+        case MovePrevious:
+            --row;
+            break;
+        case MoveDown:
+        case MoveNext:
+            ++row;
+            break;
+        case MovePageUp:
+            row -= PageStep();
+            break;
+        case MovePageDown:
+            row += PageStep();
+            break;
+        case MoveHome:
+            row = 0;
+            break;
+        case MoveEnd:
+            row = count - 1;
+            break;
+        case MoveLeft:
+        case MoveRight:
+            break;
+    }
+    return Row(std::clamp(row, 0, count - 1));
+}
+
+int ResultListView::horizontalOffset() const { return 0; }
+
+int ResultListView::verticalOffset() const { return FirstShownRow() * rowHeight_; }
+
+bool ResultListView::isIndexHidden(const QModelIndex&) const { return false; }
+
+void ResultListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    const int count = RowCount();
+    const QRect area = rect.normalized();
+    const int first = std::max(0, FirstShownRow() + area.top() / rowHeight_);
+    const int last = std::min(count - 1, FirstShownRow() + area.bottom() / rowHeight_);
+    if (first > last) {
+        selectionModel()->select(QItemSelection(), command);
+        return;
+    }
+    selectionModel()->select(QItemSelection(Row(first), Row(last)), command);
+}
+
+QRegion ResultListView::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    const int first = FirstShownRow();
+    const int last = first + WholeRowsShown();
+    for (const QItemSelectionRange& range : selection) {
+        if (range.parent() != rootIndex()) continue;
+        const int top = std::max(range.top(), first);
+        const int bottom = std::min(range.bottom(), last);
+        if (top > bottom) continue;
+        region += QRect(0, (top - first) * rowHeight_, viewport()->width(),
+                        (bottom - top + 1) * rowHeight_);
+    }
+    return region;
+}
+
+// Scrolled a row at a time: the last row can be scrolled up to the bottom of the list.
+void ResultListView::updateGeometries() {
+    const int shown = WholeRowsShown();
+    verticalScrollBar()->setRange(0, std::max(0, RowCount() - shown));
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setPageStep(shown);
+    QAbstractItemView::updateGeometries();
+}
+
+void ResultListView::scrollContentsBy(int, int) { viewport()->update(); }
+
+// As a list view paints its rows: the delegate paints each row on display, selected, current
+// and enabled as the models say.
+void ResultListView::paintEvent(QPaintEvent* event) {
+    if (!model()) return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State viewState = option.state;
+    const bool enabled = (viewState & QStyle::State_Enabled) != 0;
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    QPainter painter(viewport());
+    const int first = FirstShownRow() + std::max(0, event->rect().top()) / rowHeight_;
+    const int last =
+        std::min(RowCount() - 1, FirstShownRow() + event->rect().bottom() / rowHeight_);
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = Row(row);
+        option.rect = visualRect(index);
+        option.state = viewState;
+        if (selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+        if (enabled) {
+            const bool itemEnabled = (model()->flags(index) & Qt::ItemIsEnabled) != 0;
+            if (!itemEnabled) option.state &= ~QStyle::State_Enabled;
+            option.palette.setCurrentColorGroup(itemEnabled ? QPalette::Normal
+                                                            : QPalette::Disabled);
+        }
+        if (focus && index == current) option.state |= QStyle::State_HasFocus;
+        itemDelegateForIndex(index)->paint(&painter, option, index);
     }
 }
 
-QModelIndex ResultListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    const bool toAnEnd = action == MoveHome || action == MoveEnd;
-    return QTableView::moveCursor(action, toAnEnd ? modifiers | Qt::ControlModifier : modifiers);
+void ResultListView::changeEvent(QEvent* event) {
+    QAbstractItemView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        FitRowHeight();
+        updateGeometries();
+        viewport()->update();
+    }
 }
 
 void ResultListView::FitRowHeight() {
@@ -46,7 +193,7 @@ void ResultListView::FitRowHeight() {
     option.features |= QStyleOptionViewItem::HasDisplay;
     option.text = QStringLiteral("国");
     const QSize row = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
-    verticalHeader()->setDefaultSectionSize(row.height());
+    rowHeight_ = std::max(1, row.height());
 }
 
 }  // namespace vorn

@@ -1,29 +1,51 @@
-// A list box for search results: one column of rows of one height, looking and behaving as a
-// list view. It is a table view underneath because a list view lays out every row whenever its
-// row count changes (tens of milliseconds for a million rows, per list, per keystroke), while a
-// table view of rows of one fixed height keeps only their count.
+// A list box for search results: rows of one height, one under the other, the first on display
+// chosen by the scroll bar. Nothing is laid out per row, so a list of a million questions costs
+// no more to show than a list of ten: Qt's list view lays out every row whenever the row count
+// changes (tens of milliseconds for a million rows, per list, per keystroke), and a table view
+// still keeps a header section per row.
 #pragma once
 
-#include <QTableView>
+#include <QAbstractItemView>
 
 namespace vorn {
 
-class ResultListView : public QTableView {
+class ResultListView : public QAbstractItemView {
     Q_OBJECT
 
 public:
     explicit ResultListView(QWidget* parent = nullptr);
 
-    void setModel(QAbstractItemModel* model) override;
+    // Every row is this tall: as tall as a list view makes a row of text in the list's font.
+    int RowHeight() const { return rowHeight_; }
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    // A new list of results is shown from its first row, as a list box does once refilled.
+    void reset() override;
 
 protected:
-    void changeEvent(QEvent* event) override;
-    // Home and End go to the first and last row, as in a list.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    // Rows as tall as a list view makes a row of text in this font.
+    int RowCount() const;
+    int FirstShownRow() const;
+    // Rows that fit wholly on display; at least one.
+    int WholeRowsShown() const;
+    int PageStep() const;
+    QModelIndex Row(int row) const;
     void FitRowHeight();
+
+    int rowHeight_ = 1;
 };
 
 }  // namespace vorn
