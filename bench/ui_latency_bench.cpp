@@ -70,7 +70,10 @@ public:
     int Rows() const { return list1_->model()->rowCount(); }
 
 private:
+    // What the key left pending first (a view lays itself out on a zero timer after its model
+    // changed), then the query box and both lists painted.
     void Paint() {
+        QCoreApplication::processEvents();
         text1_->repaint();
         list1_->viewport()->repaint();
         list2_->viewport()->repaint();
