@@ -10,6 +10,7 @@
 #include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <array>
 
 using vorn::ResultListView;
 
@@ -28,6 +29,26 @@ void LikeAResultList(QAbstractItemView& view) {
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view.setTextElideMode(Qt::ElideNone);
 }
+
+// A list view as the lists were, and the result list view, showing the same rows.
+struct SideBySide {
+    explicit SideBySide(QStringListModel& model, QSize size) {
+        list.setUniformItemSizes(true);
+        for (QAbstractItemView* each : Both()) {
+            LikeAResultList(*each);
+            each->setModel(&model);
+            each->resize(size);
+            each->show();
+        }
+    }
+    bool Exposed() {
+        return QTest::qWaitForWindowExposed(&list) && QTest::qWaitForWindowExposed(&view);
+    }
+    std::array<QAbstractItemView*, 2> Both() { return {&list, &view}; }
+
+    QListView list;
+    ResultListView view;
+};
 
 }  // namespace
 
@@ -48,18 +69,13 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, current);
         QStringListModel model(Rows(rows));
-        QListView list;
-        list.setUniformItemSizes(true);
-        ResultListView view;
-        for (QAbstractItemView* each :
-             {static_cast<QAbstractItemView*>(&list), static_cast<QAbstractItemView*>(&view)}) {
-            LikeAResultList(*each);
-            each->setModel(&model);
-            each->resize(180, 110);
-            each->show();
-            QVERIFY(QTest::qWaitForWindowExposed(each));
+        SideBySide views(model, QSize(180, 110));
+        QVERIFY(views.Exposed());
+        for (QAbstractItemView* each : views.Both()) {
             if (current >= 0) each->setCurrentIndex(model.index(current));
         }
+        QListView& list = views.list;
+        ResultListView& view = views.view;
         QCoreApplication::processEvents();
         QCOMPARE(view.verticalScrollBar()->isVisible(), list.verticalScrollBar()->isVisible());
         QCOMPARE(view.verticalScrollBar()->maximum(), list.verticalScrollBar()->maximum());
@@ -142,18 +158,11 @@ private slots:
 
     void keysMoveAsInAList() {
         QStringListModel model(Rows(30));
-        QListView list;
-        list.setUniformItemSizes(true);
-        ResultListView view;
-        for (QAbstractItemView* each :
-             {static_cast<QAbstractItemView*>(&list), static_cast<QAbstractItemView*>(&view)}) {
-            LikeAResultList(*each);
-            each->setModel(&model);
-            each->resize(200, 100);
-            each->show();
-            QVERIFY(QTest::qWaitForWindowExposed(each));
-            each->setFocus();
-        }
+        SideBySide views(model, QSize(200, 100));
+        QVERIFY(views.Exposed());
+        for (QAbstractItemView* each : views.Both()) each->setFocus();
+        QListView& list = views.list;
+        ResultListView& view = views.view;
         const Qt::Key keys[] = {Qt::Key_Down,  Qt::Key_Up,     Qt::Key_Up,       Qt::Key_PageDown,
                                 Qt::Key_Right, Qt::Key_Left,   Qt::Key_PageDown, Qt::Key_End,
                                 Qt::Key_Down,  Qt::Key_PageUp, Qt::Key_Home};
