@@ -1,7 +1,8 @@
 // The import dialog driven through its controls: the drive, folder and file lists, the path
-// they build, and what importing a file appends to the bank beside the program.
+// they build, and what importing a file appends to the bank in the program folder.
 #include "ui/dialogs/form5.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -160,6 +161,24 @@ private slots:
         QCOMPARE(FileBytes(harness.File(kBankFileName)), currentBank);
         QVERIFY(import.dialog->isVisible());
         QCOMPARE(import.Find<QLineEdit>("Text1")->text(), path);
+    }
+
+    // The dialog the menu opens appends to the very bank the window loads at its next start.
+    void importFromTheMenuAppendsToTheBankTheWindowLoads() {
+        Form1Harness harness(&kCurrentFolderBank);
+        harness.form().Startup();
+        const QByteArray bank = FileBytes(harness.File(kBankFileName));
+        harness.Find<QAction>("getin")->trigger();
+        auto* dialog = harness.Find<Form5>("Form5");
+        QVERIFY(dialog != nullptr && dialog->isVisible());
+        QTemporaryDir sources;
+        const QString file = sources.filePath(QStringLiteral("题库.txt"));
+        WriteFile(file, Cp936(kThreeRecords));
+        dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(file);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command2")),
+                          Qt::LeftButton);
+        QCOMPARE(Describe(harness.messages()), QStringList{kSucceeded});
+        QCOMPARE(FileBytes(harness.File(kBankFileName)), bank + Cp936(kThreeBankRecords));
     }
 
     // Most lists on Linux are UTF-8: read as code page 936 they would garble the bank for good.

@@ -1,7 +1,6 @@
 #include "ui/dialogs/form5.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -27,9 +26,6 @@ namespace {
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
-
-Form5::Form5(QWidget& mainWindow, MessageSink& messages)
-    : Form5(mainWindow, messages, QCoreApplication::applicationDirPath()) {}
 
 Form5::Form5(QWidget& mainWindow, MessageSink& messages, QString programFolder)
     : QWidget(&mainWindow), messages_(messages), programFolder_(std::move(programFolder)) {

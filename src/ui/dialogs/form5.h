@@ -19,9 +19,7 @@ class Form5 : public QWidget {
     Q_OBJECT
 
 public:
-    // Imports go to vorn.dat in the program's own folder.
-    Form5(QWidget& mainWindow, MessageSink& messages);
-    // Imports go to vorn.dat in programFolder instead.
+    // Imports go to vorn.dat in programFolder, the bank the main window loads.
     Form5(QWidget& mainWindow, MessageSink& messages, QString programFolder);
 
 private:

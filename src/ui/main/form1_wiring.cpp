@@ -91,7 +91,8 @@ void Form1::ConnectHandlers() {
     connect(aboutme, &QAction::triggered, this, [this] { ShowOnce(form3_); });
     connect(addnew, &QAction::triggered, this,
             [this] { ShowOnce(form2_, *messages_, ProgramFile(programFolder_, kBankFileName)); });
-    connect(getin, &QAction::triggered, this, [this] { ShowOnce(form5_, *messages_); });
+    connect(getin, &QAction::triggered, this,
+            [this] { ShowOnce(form5_, *messages_, programFolder_); });
     connect(exitprog, &QAction::triggered, this, [this] {
         // Ending the program is no time to tell the player about the next start.
         if (!form2_.isNull()) form2_->CloseForExit();
