@@ -3,6 +3,7 @@
 // clicks selecting as in a list, Tab out of the list, and a new list shown from its top.
 #include "ui/main/result_list_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -175,6 +176,47 @@ private slots:
             QCOMPARE(view.verticalScrollBar()->value(), list.verticalScrollBar()->value());
         }
         QCOMPARE(view.currentIndex().row(), 0);
+    }
+
+    // Assistive technology reads the list as it reads Qt's own list views: its rows, their
+    // texts, which is picked and has the focus, and where each is. (The focus and selection
+    // events reach it only while it is running, which no test platform here provides.)
+    void assistiveTechnologyReadsTheRows() {
+        QStringListModel model(Rows(40));
+        ResultListView view;
+        view.setModel(&model);
+        view.resize(200, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QApplication::setActiveWindow(&view);
+        view.setFocus();
+        QTRY_VERIFY(view.hasFocus());
+
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 40);
+        QVERIFY(list->child(40) == nullptr);
+        QAccessibleInterface* third = list->child(2);
+        QVERIFY(third != nullptr);
+        QCOMPARE(third->role(), QAccessible::ListItem);
+        QCOMPARE(third->text(QAccessible::Name), Rows(40).at(2));
+        QCOMPARE(third->parent(), list);
+        QCOMPARE(list->indexOfChild(third), 2);
+        QCOMPARE(list->child(2), third);
+
+        view.setCurrentIndex(model.index(2));
+        QVERIFY(third->state().selected && third->state().focused);
+        QVERIFY(!list->child(3)->state().selected);
+        QCOMPARE(list->focusChild(), third);
+        QCOMPARE(list->childAt(third->rect().center().x(), third->rect().center().y()), third);
+        QCOMPARE(third->rect().size(), QSize(view.viewport()->width(), view.RowHeight()));
+        QVERIFY(list->child(39)->state().invisible);
+
+        // A shorter list: rows past its end are gone.
+        model.setStringList(Rows(3));
+        QCOMPARE(list->childCount(), 3);
+        QVERIFY(!list->child(39) && !QAccessible::queryAccessibleInterface(&view)->child(5));
     }
 
     void tabLeavesTheList() {

@@ -1,5 +1,6 @@
 #include "ui/main/result_list_view.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,9 +9,14 @@
 #include <QStyleOptionViewItem>
 #include <algorithm>
 
+#include "ui/main/result_list_accessible.h"
+
 namespace vorn {
 
 ResultListView::ResultListView(QWidget* parent) : QAbstractItemView(parent) {
+    // Shown to assistive technology as a list of its rows, as Qt shows its own list views.
+    static const bool accessible = (QAccessible::installFactory(ResultListAccessibleFactory), true);
+    Q_UNUSED(accessible);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     FitRowHeight();
 }
@@ -185,6 +191,30 @@ void ResultListView::changeEvent(QEvent* event) {
         updateGeometries();
         viewport()->update();
     }
+}
+
+void ResultListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        QAccessible::updateAccessibility(&event);
+    }
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void ResultListView::selectionChanged(const QItemSelection& selected,
+                                      const QItemSelection& deselected) {
+    if (QAccessible::isActive()) {
+        const auto tell = [this](const QItemSelection& rows, QAccessible::Event change) {
+            if (rows.isEmpty() || rows.indexes().isEmpty()) return;
+            QAccessibleEvent event(this, change);
+            event.setChild(rows.indexes().first().row());
+            QAccessible::updateAccessibility(&event);
+        };
+        tell(selected, QAccessible::SelectionAdd);
+        tell(deselected, QAccessible::SelectionRemove);
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void ResultListView::FitRowHeight() {
