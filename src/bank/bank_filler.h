@@ -2,6 +2,8 @@
 // columns from the same fields while they are read.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,48 +31,70 @@ struct PlainFieldWriter {
     void Text(BankField, std::string_view text, TextColumn& column) const { column.Append(text); }
 };
 
-// Fills bank from a bank file's bytes; writer appends each field to its column, with Quoted and
-// Text as PlainFieldWriter has them. layouts, when given, gets one entry per row.
+// Fills a bank from a bank file's bytes, given whole or piece by piece; writer appends each field
+// to its column, with Quoted and Text as PlainFieldWriter has them. layouts, when given, gets one
+// entry per row.
 template <class Writer>
-void FillBank(std::string_view bytes, QuestionBank& bank, Writer& writer,
-              std::vector<RecordLayout>* layouts) {
-    bank.Fill([&](TextColumn& questions, TextColumn& answers, TextColumn& initials) {
-        RecordReader reader(bytes);
-        bool more = true;
-        const auto append = [&](BankField field, TextColumn& column, RecordLayout::Field& shape) {
-            RecordReader::RawField raw;
-            if (!more || !reader.ReadRawField(raw)) {
-                // A record cut short still counts, with empty text for the fields never read.
-                more = false;
-                writer.Text(field, {}, column);
-                return;
-            }
-            shape.read = true;
-            shape.quoted = raw.quoted;
-            shape.closed = raw.closed;
-            shape.dropped = raw.dropped;
-            shape.end = raw.end;
-            if (raw.quoted) {
-                writer.Quoted(field, raw.bytes, column);
-            } else {
-                writer.Text(field, FieldValue::FromBare(DecodeCp936(raw.bytes)).text, column);
-            }
-        };
-        while (!reader.AtEnd()) {
-            more = true;
-            RecordLayout layout{reader.Position(), {}};
-            append(BankField::Question, questions, layout.fields[0]);
-            append(BankField::Answer, answers, layout.fields[1]);
-            append(BankField::Initials, initials, layout.fields[2]);
-            if (layouts != nullptr) layouts->push_back(layout);
-        }
-    });
-}
+class BankFiller {
+public:
+    BankFiller(QuestionBank& bank, Writer& writer, std::vector<RecordLayout>* layouts)
+        : bank_(bank), writer_(writer), layouts_(layouts) {}
 
-// Empties bank, reads the bank file at path and hands its bytes to fill, then sets statusText
-// as LoadData does. False when the file cannot be opened. Running out of memory is left to the
-// caller (std::bad_alloc).
-bool LoadBankBytes(const std::string& path, QuestionBank& bank, std::string& statusText,
-                   const std::function<void(std::string_view bytes)>& fill);
+    // Appends the records bytes hold and returns how many bytes they took. A record that runs
+    // up to the end of the bytes may go on in the next piece, so it waits for it, unless the
+    // bytes are the last of the file.
+    std::size_t Fill(std::string_view bytes, bool last) {
+        std::size_t used = 0;
+        bank_.Fill([&](TextColumn& questions, TextColumn& answers, TextColumn& initials) {
+            RecordReader reader(bytes);
+            while (!reader.AtEnd()) {
+                std::array<RecordReader::RawField, 3> raw;
+                std::size_t read = 0;
+                while (read < raw.size() && reader.ReadRawField(raw[read])) ++read;
+                if (!last && reader.AtEnd()) break;
+                RecordLayout layout{offset_ + used, {}};
+                used = reader.Position();
+                Append(BankField::Question, raw[0], read > 0, questions, layout.fields[0]);
+                Append(BankField::Answer, raw[1], read > 1, answers, layout.fields[1]);
+                Append(BankField::Initials, raw[2], read > 2, initials, layout.fields[2]);
+                if (layouts_ != nullptr) layouts_->push_back(layout);
+            }
+        });
+        offset_ += used;
+        return used;
+    }
+
+private:
+    void Append(BankField field, const RecordReader::RawField& raw, bool read, TextColumn& column,
+                RecordLayout::Field& shape) {
+        if (!read) {
+            // A record cut short still counts, with empty text for the fields never read.
+            writer_.Text(field, {}, column);
+            return;
+        }
+        shape.read = true;
+        shape.quoted = raw.quoted;
+        shape.closed = raw.closed;
+        shape.dropped = raw.dropped;
+        shape.end = raw.end;
+        if (raw.quoted) {
+            writer_.Quoted(field, raw.bytes, column);
+        } else {
+            writer_.Text(field, FieldValue::FromBare(DecodeCp936(raw.bytes)).text, column);
+        }
+    }
+
+    QuestionBank& bank_;
+    Writer& writer_;
+    std::vector<RecordLayout>* layouts_;
+    std::size_t offset_ = 0;  // of the next piece's first byte in the file
+};
+
+// Empties bank and reads the bank file at path piece by piece into fill, as
+// ReadAppendedFileInPieces hands them to consume, then sets statusText as LoadData does. False
+// (with an empty bank) when the file cannot be read. Running out of memory is left to the caller
+// (std::bad_alloc).
+bool LoadBankInPieces(const std::string& path, QuestionBank& bank, std::string& statusText,
+                      const std::function<std::size_t(std::string_view bytes, bool last)>& fill);
 
 }  // namespace vorn

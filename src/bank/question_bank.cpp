@@ -27,15 +27,14 @@ std::string LoadedText(RowNumber count) {
            "\n关键字长度3字符，拼音长度7字符(可调)。";
 }
 
-bool LoadBankBytes(const std::string& path, QuestionBank& bank, std::string& statusText,
-                   const std::function<void(std::string_view bytes)>& fill) {
+bool LoadBankInPieces(const std::string& path, QuestionBank& bank, std::string& statusText,
+                      const std::function<std::size_t(std::string_view bytes, bool last)>& fill) {
     bank = QuestionBank();
-    HugeArray<char> bytes;
-    if (!ReadAppendedFile(path, bytes)) {
+    if (!ReadAppendedFileInPieces(path, fill)) {
+        bank = QuestionBank();
         statusText = kLoadFailedText;
         return false;
     }
-    fill({bytes.data(), bytes.size()});
     statusText = LoadedText(bank.QuestionCount());
     return true;
 }
@@ -43,10 +42,11 @@ bool LoadBankBytes(const std::string& path, QuestionBank& bank, std::string& sta
 bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusText) {
     // A bank too big for the memory there is ends the loading, never the program.
     try {
-        return LoadBankBytes(path, bank, statusText, [&bank](std::string_view bytes) {
-            PlainFieldWriter writer;
-            FillBank(bytes, bank, writer, nullptr);
-        });
+        PlainFieldWriter writer;
+        BankFiller<PlainFieldWriter> filler(bank, writer, nullptr);
+        return LoadBankInPieces(
+            path, bank, statusText,
+            [&filler](std::string_view bytes, bool last) { return filler.Fill(bytes, last); });
     } catch (const std::bad_alloc&) {
         bank = QuestionBank();
         statusText = kOutOfMemoryText;
@@ -61,7 +61,8 @@ bool LoadBankFile(const std::string& path, LoadedBankFile& file) {
     // A written record takes about 70 bytes; reserving once spares regrowing a large vector.
     file.layouts.reserve(file.bytes.size() / 64 + 1);
     PlainFieldWriter writer;
-    FillBank({file.bytes.data(), file.bytes.size()}, file.bank, writer, &file.layouts);
+    BankFiller<PlainFieldWriter>(file.bank, writer, &file.layouts)
+        .Fill({file.bytes.data(), file.bytes.size()}, true);
     return true;
 }
 

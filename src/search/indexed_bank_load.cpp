@@ -179,10 +179,11 @@ bool LoadIndexedBank(const std::string& path, QuestionBank& bank, std::unique_pt
     // A bank too big for the memory there is ends the loading, never the program.
     try {
         IndexingFieldWriter writer;
-        const bool loaded = LoadBankBytes(path, bank, statusText, [&](std::string_view bytes) {
-            FillBank(bytes, bank, writer, nullptr);
-        });
-        index = writer.Finish();
+        BankFiller<IndexingFieldWriter> filler(bank, writer, nullptr);
+        const bool loaded = LoadBankInPieces(
+            path, bank, statusText,
+            [&filler](std::string_view bytes, bool last) { return filler.Fill(bytes, last); });
+        index = loaded ? writer.Finish() : std::make_unique<BankIndex>(bank);
         return loaded;
     } catch (const std::bad_alloc&) {
         bank = QuestionBank();

@@ -1,5 +1,5 @@
-// Loading a bank with its index in one pass builds exactly the columns that loading the bank and
-// then indexing it builds.
+// Loading a bank with its index in one pass, reading the file piece by piece, builds exactly the
+// columns that loading the whole file's bytes and then indexing the bank builds.
 #include "search/indexed_bank_load.h"
 
 #include <gtest/gtest.h>
@@ -38,23 +38,33 @@ void ExpectSameColumn(const FoldedColumn& expected, const FoldedColumn& actual, 
     }
 }
 
-// Loads the file both ways and compares every column, byte for byte.
+void ExpectSameBank(const QuestionBank& expected, const QuestionBank& actual) {
+    ExpectSameColumn(expected.QuestionColumn(), actual.QuestionColumn(), "questions");
+    ExpectSameColumn(expected.AnswerColumn(), actual.AnswerColumn(), "answers");
+    ExpectSameColumn(expected.InitialsColumn(), actual.InitialsColumn(), "initials");
+}
+
+// Loads the file's bytes whole and indexes the bank, then loads it in pieces, without and with
+// the index, and compares every column, byte for byte.
 void ExpectSameAsSeparateBuilding(const std::string& path) {
-    QuestionBank separate;
-    std::string separateStatus;
-    const bool separateLoaded = LoadData(path, separate, separateStatus);
-    const BankIndex expected(separate);
+    LoadedBankFile whole;
+    ASSERT_TRUE(LoadBankFile(path, whole));
+    const BankIndex expected(whole.bank);
+    const std::string expectedStatus = LoadedText(whole.bank.QuestionCount());
+
+    QuestionBank plain;
+    std::string plainStatus;
+    EXPECT_TRUE(LoadData(path, plain, plainStatus));
+    EXPECT_EQ(expectedStatus, plainStatus);
+    ExpectSameBank(whole.bank, plain);
 
     QuestionBank bank;
     std::string status;
     std::unique_ptr<BankIndex> index;
-    EXPECT_EQ(separateLoaded, LoadIndexedBank(path, bank, index, status));
-    EXPECT_EQ(separateStatus, status);
+    EXPECT_TRUE(LoadIndexedBank(path, bank, index, status));
+    EXPECT_EQ(expectedStatus, status);
     ASSERT_NE(index, nullptr);
-
-    ExpectSameColumn(separate.QuestionColumn(), bank.QuestionColumn(), "questions");
-    ExpectSameColumn(separate.AnswerColumn(), bank.AnswerColumn(), "answers");
-    ExpectSameColumn(separate.InitialsColumn(), bank.InitialsColumn(), "initials");
+    ExpectSameBank(whole.bank, bank);
     ExpectSameColumn(expected.Questions(), index->Questions(), "folded questions");
     ExpectSameColumn(expected.Initials(), index->Initials(), "folded initials");
     const ReadingsColumn& expectedReadings = expected.Readings();
@@ -122,16 +132,16 @@ TEST(LoadIndexedBank, BuildsWhatSeparateBuildingBuildsForEveryCharacterCode) {
     ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", bytes));
 }
 
-// Records made of bytes drawn at random, markup included, from a fixed seed.
-TEST(LoadIndexedBank, BuildsWhatSeparateBuildingBuildsForRandomBytes) {
-    std::uint32_t state = 16;
+// Bytes drawn at random, markup included, from a fixed seed.
+std::string RandomBankBytes(std::uint32_t seed, std::size_t count) {
+    std::uint32_t state = seed;
     const auto next = [&state] {
         state = state * 1664525U + 1013904223U;
         return state >> 8;
     };
     const std::string markup = "\"\",,\r\n  ";
     std::string bytes;
-    for (int i = 0; i < 20000; ++i) {
+    while (bytes.size() < count) {
         const std::uint32_t pick = next() % 16;
         if (pick < 3) {
             bytes += markup[next() % markup.size()];
@@ -141,21 +151,40 @@ TEST(LoadIndexedBank, BuildsWhatSeparateBuildingBuildsForRandomBytes) {
             bytes += static_cast<char>(0x80 + next() % 128);
         }
     }
+    return bytes;
+}
+
+TEST(LoadIndexedBank, BuildsWhatSeparateBuildingBuildsForRandomBytes) {
+    TempFolder folder;
+    ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", RandomBankBytes(16, 20000)));
+}
+
+// A file read in several pieces: records, line ends and characters cut at every kind of place
+// between two pieces, and a field longer than a piece.
+TEST(LoadIndexedBank, BuildsWhatSeparateBuildingBuildsAcrossPieces) {
+    const std::string longField(700000, '\xCF');
+    const std::string bytes = RandomBankBytes(23, 1500000) + "\"" + longField +
+                              "\",\"a\",\"i\"\r\n" + RandomBankBytes(42, 600000) + "\"" + longField;
     TempFolder folder;
     ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", bytes));
 }
 
-TEST(LoadIndexedBank, AMissingFileGivesTheEmptyBanksIndex) {
+TEST(LoadIndexedBank, AnUnreadableFileGivesTheEmptyBanksIndex) {
     TempFolder folder;
-    QuestionBank bank;
-    std::string status;
-    std::unique_ptr<BankIndex> index;
-    EXPECT_FALSE(LoadIndexedBank(folder.Path("missing.dat"), bank, index, status));
-    EXPECT_EQ(kLoadFailedText, status);
-    EXPECT_EQ(0U, bank.QuestionCount());
-    ASSERT_NE(index, nullptr);
-    EXPECT_EQ(0U, index->Questions().RowCount());
-    EXPECT_EQ(0U, index->Readings().Symbols().RowCount());
+    // Missing, and a regular file every read of which fails.
+    for (const std::string& path : {folder.Path("missing.dat"), std::string("/proc/self/mem")}) {
+        SCOPED_TRACE(path);
+        QuestionBank bank;
+        std::string status;
+        std::unique_ptr<BankIndex> index;
+        EXPECT_FALSE(LoadIndexedBank(path, bank, index, status));
+        EXPECT_EQ(kLoadFailedText, status);
+        EXPECT_EQ(0U, bank.QuestionCount());
+        ASSERT_NE(index, nullptr);
+        EXPECT_EQ(0U, index->Questions().RowCount());
+        EXPECT_EQ(0U, index->Initials().RowCount());
+        EXPECT_EQ(0U, index->Readings().Symbols().RowCount());
+    }
 }
 
 }  // namespace
