@@ -1,10 +1,11 @@
 // vorn-load-split-bench [--records N] [--runs R]: where loading a bank file spends its time.
 // Writes the first N synthetic records as a bank file, then times, R times each, medians:
-// reading the file; LoadData as a whole (read, decode from code page 936, parse into the three
-// columns); building the search index of the bank so loaded (folding the question and initials
-// columns, writing the questions' readings); and LoadIndexedBank, which the programs load with:
-// all of it in one pass. Each load's own part is its time less the read, taken run by run. The
-// floor is iconv decoding the same bytes from CP936 to UTF-8 in memory, in the same run.
+// reading the file piece by piece as the loads read it; LoadData as a whole (read, decode from
+// code page 936, parse into the three columns); building the search index of the bank so loaded
+// (folding the question and initials columns, writing the questions' readings), which the
+// programs no longer do; and LoadIndexedBank, which the programs load with: all of it in one
+// pass. Each load's own part is its time less the read, taken run by run. The floor is iconv
+// decoding the same bytes from CP936 to UTF-8 in memory, in the same run.
 #include <iconv.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -95,8 +96,14 @@ int Run(std::size_t records, int runs) {
     std::size_t fileBytes = 0;
     bool ok = true;
     for (int run = 0; run < runs && ok; ++run) {
+        const double readMs = TimeMs([&] {
+            ok = ReadAppendedFileInPieces(path, [](std::string_view piece, bool) {
+                KeepAlive(piece);
+                return piece.size();
+            });
+        });
         HugeArray<char> bytes;
-        const double readMs = TimeMs([&] { ok = ReadAppendedFile(path, bytes); });
+        ok = ok && ReadAppendedFile(path, bytes);
         fileBytes = bytes.size();
         std::string decoded;
         floor.push_back(TimeMs([&] {
@@ -132,7 +139,7 @@ int Run(std::size_t records, int runs) {
     const double onePassMs = Median(onePass);
     const double iconvMs = Median(floor);
     std::printf("bank: records=%zu bytes=%zu runs=%d\n", records, fileBytes, runs);
-    std::printf("read                       median_ms=%.1f\n", readMs);
+    std::printf("read in pieces             median_ms=%.1f\n", readMs);
     std::printf("decode and parse           median_ms=%.1f\n", decodeParseMs);
     std::printf("fold for the searches      median_ms=%.1f\n", foldMs);
     std::printf("one pass: decode and fold  median_ms=%.1f\n", onePassMs);
