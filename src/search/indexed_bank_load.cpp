@@ -174,6 +174,7 @@ private:
 };
 
 }  // namespace
+
 bool LoadIndexedBank(const std::string& path, QuestionBank& bank, std::unique_ptr<BankIndex>& index,
                      std::string& statusText) {
     // A bank too big for the memory there is ends the loading, never the program.
