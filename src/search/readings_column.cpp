@@ -125,7 +125,6 @@ ReadingsColumn::Writer ReadingsColumn::WriteRows(const FoldedColumn& questions) 
 }
 
 void ReadingsColumn::Writer::AppendFolded(std::string_view folded) {
-    const SymbolCoding& coding = Coding();
     const std::size_t rowStart = symbols_.Bytes().size();
     symbols_.AppendFilled(folded.size(), [&](char* out) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(folded.data());
@@ -136,8 +135,7 @@ void ReadingsColumn::Writer::AppendFolded(std::string_view folded) {
         while (i < length) {
             UChar32 ch;
             U8_NEXT_UNSAFE(bytes, i, ch);
-            if (ch > 0xFFFF) continue;
-            const unsigned char symbol = coding.symbolOfChar[static_cast<std::size_t>(ch)];
+            const unsigned char symbol = SymbolOf(static_cast<char32_t>(ch));
             if (symbol == kSkipped) continue;
             if (symbol == kRareSymbol) {
                 NoteRare(rowStart + static_cast<std::size_t>(out - start),
