@@ -1,9 +1,11 @@
 // vorn-load-split-bench [--records N] [--runs R]: where loading a bank file spends its time.
 // Writes the first N synthetic records as a bank file, then times, R times each, medians:
-// reading the file, LoadData as a whole (read, decode from code page 936, parse into the three
-// columns), and folding the question and initials columns for the searches. Decoding and
-// parsing is LoadData less its read, taken run by run. The floor is iconv decoding the same
-// bytes from CP936 to UTF-8 in memory, in the same run.
+// reading the file piece by piece as the loads read it; LoadData as a whole (read, decode from
+// code page 936, parse into the three columns); building the search index of the bank so loaded
+// (folding the question and initials columns, writing the questions' readings), which the
+// programs no longer do; and LoadIndexedBank, which the programs load with: all of it in one
+// pass. Each load's own part is its time less the read, taken run by run. The floor is iconv
+// decoding the same bytes from CP936 to UTF-8 in memory, in the same run.
 #include <iconv.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include "bank_generator.h"
 #include "platform/file_io.h"
 #include "search/bank_index.h"
+#include "search/indexed_bank_load.h"
 
 namespace vorn::bench {
 namespace {
@@ -89,12 +92,18 @@ int Run(std::size_t records, int runs) {
     iconv_t converter = iconv_open("UTF-8", "CP936");
     if (converter == reinterpret_cast<iconv_t>(-1)) return 1;
 
-    std::vector<double> read, decodeParse, fold, floor;
+    std::vector<double> read, decodeParse, fold, onePass, floor;
     std::size_t fileBytes = 0;
     bool ok = true;
     for (int run = 0; run < runs && ok; ++run) {
+        const double readMs = TimeMs([&] {
+            ok = ReadAppendedFileInPieces(path, [](std::string_view piece, bool) {
+                KeepAlive(piece);
+                return piece.size();
+            });
+        });
         HugeArray<char> bytes;
-        const double readMs = TimeMs([&] { ok = ReadAppendedFile(path, bytes); });
+        ok = ok && ReadAppendedFile(path, bytes);
         fileBytes = bytes.size();
         std::string decoded;
         floor.push_back(TimeMs([&] {
@@ -109,8 +118,13 @@ int Run(std::size_t records, int runs) {
         // Timed without giving its memory back, as the program keeps it.
         std::unique_ptr<BankIndex> index;
         fold.push_back(TimeMs([&] { index = std::make_unique<BankIndex>(bank); }));
+        index.reset();
+        bank = QuestionBank();
+        const double indexedMs =
+            TimeMs([&] { ok = ok && LoadIndexedBank(path, bank, index, status); });
         read.push_back(readMs);
         decodeParse.push_back(loadMs - readMs);
+        onePass.push_back(indexedMs - readMs);
     }
     iconv_close(converter);
     ::unlink(path.c_str());
@@ -122,17 +136,20 @@ int Run(std::size_t records, int runs) {
     const double readMs = Median(read);
     const double decodeParseMs = Median(decodeParse);
     const double foldMs = Median(fold);
+    const double onePassMs = Median(onePass);
     const double iconvMs = Median(floor);
     std::printf("bank: records=%zu bytes=%zu runs=%d\n", records, fileBytes, runs);
-    std::printf("read                       median_ms=%.1f\n", readMs);
+    std::printf("read in pieces             median_ms=%.1f\n", readMs);
     std::printf("decode and parse           median_ms=%.1f\n", decodeParseMs);
     std::printf("fold for the searches      median_ms=%.1f\n", foldMs);
+    std::printf("one pass: decode and fold  median_ms=%.1f\n", onePassMs);
     std::printf("floor: iconv in memory     median_ms=%.1f\n", iconvMs);
     std::printf(
         "summary: records=%zu read_ms=%.1f decode_parse_ms=%.1f fold_ms=%.1f iconv_ms=%.1f "
-        "decode_parse_ratio=%.2f\n",
+        "decode_parse_ratio=%.2f one_pass_ms=%.1f one_pass_ratio=%.2f\n",
         records, readMs, decodeParseMs, foldMs, iconvMs,
-        iconvMs > 0 ? decodeParseMs / iconvMs : 0.0);
+        iconvMs > 0 ? decodeParseMs / iconvMs : 0.0, onePassMs,
+        iconvMs > 0 ? onePassMs / iconvMs : 0.0);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "bank/bank_filler.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 
@@ -26,65 +27,26 @@ std::string LoadedText(RowNumber count) {
            "\n关键字长度3字符，拼音长度7字符(可调)。";
 }
 
-namespace {
-
-// Appends one field of the record being loaded to its column, as the text it is shown as. A
-// quoted field, by far the most common, is decoded straight into the column. shape learns how
-// the field was written.
-void AppendField(RecordReader& reader, bool& more, TextColumn& column, RecordLayout::Field& shape) {
-    RecordReader::RawField raw;
-    if (!more || !reader.ReadRawField(raw)) {
-        // A record cut short still counts, with empty text for the fields never read.
-        more = false;
-        column.Append({});
-        return;
-    }
-    shape.read = true;
-    shape.quoted = raw.quoted;
-    shape.closed = raw.closed;
-    shape.dropped = raw.dropped;
-    shape.end = raw.end;
-    if (raw.quoted) {
-        column.AppendFilled(MaxDecodedSize(raw.bytes.size()),
-                            [&raw](char* out) { return DecodeCp936Into(raw.bytes, out); });
-        return;
-    }
-    column.Append(FieldValue::FromBare(DecodeCp936(raw.bytes)).text);
-}
-
-// The loader's one loop over a bank file's bytes; layouts, when given, gets one entry per row.
-void FillBank(std::string_view bytes, QuestionBank& bank, std::vector<RecordLayout>* layouts) {
-    bank.Fill([&](TextColumn& questions, TextColumn& answers, TextColumn& initials) {
-        RecordReader reader(bytes);
-        while (!reader.AtEnd()) {
-            bool more = true;
-            RecordLayout layout{reader.Position(), {}};
-            AppendField(reader, more, questions, layout.fields[0]);
-            AppendField(reader, more, answers, layout.fields[1]);
-            AppendField(reader, more, initials, layout.fields[2]);
-            if (layouts != nullptr) layouts->push_back(layout);
-        }
-    });
-}
-
-bool LoadWholeBank(const std::string& path, QuestionBank& bank, std::string& statusText) {
+bool LoadBankInPieces(const std::string& path, QuestionBank& bank, std::string& statusText,
+                      const std::function<std::size_t(std::string_view bytes, bool last)>& fill) {
     bank = QuestionBank();
-    HugeArray<char> bytes;
-    if (!ReadAppendedFile(path, bytes)) {
+    if (!ReadAppendedFileInPieces(path, fill)) {
+        bank = QuestionBank();
         statusText = kLoadFailedText;
         return false;
     }
-    FillBank({bytes.data(), bytes.size()}, bank, nullptr);
     statusText = LoadedText(bank.QuestionCount());
     return true;
 }
 
-}  // namespace
-
 bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusText) {
     // A bank too big for the memory there is ends the loading, never the program.
     try {
-        return LoadWholeBank(path, bank, statusText);
+        PlainFieldWriter writer;
+        BankFiller<PlainFieldWriter> filler(bank, writer, nullptr);
+        return LoadBankInPieces(
+            path, bank, statusText,
+            [&filler](std::string_view bytes, bool last) { return filler.Fill(bytes, last); });
     } catch (const std::bad_alloc&) {
         bank = QuestionBank();
         statusText = kOutOfMemoryText;
@@ -98,7 +60,9 @@ bool LoadBankFile(const std::string& path, LoadedBankFile& file) {
     if (!ReadAppendedFile(path, file.bytes)) return false;
     // A written record takes about 70 bytes; reserving once spares regrowing a large vector.
     file.layouts.reserve(file.bytes.size() / 64 + 1);
-    FillBank({file.bytes.data(), file.bytes.size()}, file.bank, &file.layouts);
+    PlainFieldWriter writer;
+    BankFiller<PlainFieldWriter>(file.bank, writer, &file.layouts)
+        .Fill({file.bytes.data(), file.bytes.size()}, true);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The bank subcommands of vorn-cli: initials, load, dump and import, and the usage text.
 #include <istream>
+#include <memory>
 #include <ostream>
 
 #include "bank/question_bank.h"
@@ -9,7 +10,7 @@
 #include "import/import_questions.h"
 #include "initials/initials.h"
 #include "json_writer.h"
-#include "search/bank_index.h"
+#include "search/indexed_bank_load.h"
 
 namespace vorn::cli {
 
@@ -70,9 +71,9 @@ int RunLoadCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
     QuestionBank bank;
     std::string status;
     const std::string path = BankPathOption(parsed);
-    const bool loaded = LoadData(path, bank, status);
     // The window builds the search index as part of loading; so does this, to time it whole.
-    const BankIndex index(bank);
+    std::unique_ptr<BankIndex> index;
+    const bool loaded = LoadIndexedBank(path, bank, index, status);
     out << status << '\n';
     return loaded ? 0 : ReportUnreadable("load", path, err);
 }

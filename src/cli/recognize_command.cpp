@@ -13,7 +13,7 @@
 #include "json_writer.h"
 #include "recognition/picture_preparation.h"
 #include "recognition/text_recogniser.h"
-#include "search/bank_index.h"
+#include "search/indexed_bank_load.h"
 #include "search/read_text_matcher.h"
 
 namespace vorn::cli {
@@ -62,9 +62,11 @@ int RunRecognizeCommand(const Arguments& args, std::ostream& out, std::ostream& 
     QuestionBank bank;
     std::string status;
     const std::string bankPath = BankPathOption(parsed);
-    if (!LoadData(bankPath, bank, status)) return ReportUnreadable("recognize", bankPath, err);
-    const BankIndex index(bank);
-    const ReadTextMatcher matcher(bank, index.Questions());
+    std::unique_ptr<BankIndex> index;
+    if (!LoadIndexedBank(bankPath, bank, index, status)) {
+        return ReportUnreadable("recognize", bankPath, err);
+    }
+    const ReadTextMatcher matcher(bank, index->Questions());
     const bool json = parsed.flags.count("--json") != 0;
     int exitStatus = 0;
     for (const std::string& image : parsed.positional) {

@@ -1,6 +1,7 @@
 // vorn-cli search: types each TEXT into a query box in turn, running the searches exactly as
 // the main window does on each change, and prints the result lists after the last.
 #include <charconv>
+#include <memory>
 #include <ostream>
 
 #include "bank/extra_settings_store.h"
@@ -10,7 +11,7 @@
 #include "commands.h"
 #include "file_errors.h"
 #include "json_writer.h"
-#include "search/bank_index.h"
+#include "search/indexed_bank_load.h"
 #include "search/search_dispatch.h"
 
 namespace vorn::cli {
@@ -84,15 +85,15 @@ int RunSearchCommand(const Arguments& args, std::ostream& out, std::ostream& err
     }
     QuestionBank bank;
     std::string status;
-    if (!LoadData(BankPathOption(parsed), bank, status)) {
+    std::unique_ptr<BankIndex> index;
+    if (!LoadIndexedBank(BankPathOption(parsed), bank, index, status)) {
         return ReportUnreadable("search", BankPathOption(parsed), err);
     }
-    const BankIndex index(bank);
     state.PinyinMode = parsed.flags.count("--initials") != 0;
     state.MultipleKeywords = parsed.flags.count("--multi") != 0;
     for (const std::string& text : parsed.positional) {
         state.queryBox = text;
-        SearchDispatch(index, state);
+        SearchDispatch(*index, state);
     }
     if (parsed.flags.count("--json") != 0) {
         PrintListsAsJson(bank, state.lists, out);

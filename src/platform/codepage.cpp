@@ -58,28 +58,24 @@ Utf8Char DecodeStrictly(UConverter* converter, const char* bytes, int length) {
     return out;
 }
 
-// Marks a pair whose second byte is no trail byte: the lead alone is undecodable.
-constexpr Utf8Char kNoPair{};
-
-// Every byte pair and single high byte decoded once through ICU, so bulk decoding is a lookup.
+// Every character code of NextCp936Code decoded once through ICU, so bulk decoding is a
+// lookup.
 struct DecodeTable {
-    std::vector<Utf8Char> pairs;     // indexed by lead * 256 + next byte
-    std::array<Utf8Char, 128> high;  // single bytes 0x80..0xFF on their own
+    std::vector<Utf8Char> chars;  // by code; single bytes below 0x100, pairs from 0x8140
 
-    DecodeTable() : pairs(256 * 256, kNoPair) {
-        high.fill(kReplacement);
+    DecodeTable() : chars(256 * 256, kReplacement) {
         ConverterPtr converter = OpenConverter();
         if (!converter) return;
         for (int b = 0x80; b <= 0xFF; ++b) {
             if (b >= kFirstLead && b <= kLastLead) continue;
             const char byte = static_cast<char>(b);
-            high[b - 0x80] = DecodeStrictly(converter.get(), &byte, 1);
+            chars[b] = DecodeStrictly(converter.get(), &byte, 1);
         }
         for (int lead = kFirstLead; lead <= kLastLead; ++lead) {
             for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
                 if (!IsTrail(static_cast<unsigned char>(trail))) continue;
                 const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                pairs[lead * 256 + trail] = DecodeStrictly(converter.get(), pair, 2);
+                chars[lead * 256 + trail] = DecodeStrictly(converter.get(), pair, 2);
             }
         }
     }
@@ -93,46 +89,35 @@ const DecodeTable& Table() {
 }  // namespace
 
 std::size_t DecodeCp936Into(std::string_view bytes, char* out) {
-    const DecodeTable& table = Table();
-    const Utf8Char* const pairs = table.pairs.data();
+    const Utf8Char* const chars = Table().chars.data();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
+    const auto* const end = p + bytes.size();
     char* const start = out;
-    // Each character is written as four bytes and the cursor moves by its real length: one
-    // fixed-size copy is cheaper than a copy of variable length.
-    const auto put = [&out](const Utf8Char& c) {
+    while (p < end) {
+        if (*p < 0x80) {
+            const auto* const run = p;
+            p = Cp936AsciiRunEnd(p, end);
+            std::memcpy(out, run, static_cast<std::size_t>(p - run));
+            out += p - run;
+            continue;
+        }
+        // Each character is written as four bytes and the cursor moves by its real length: one
+        // fixed-size copy is cheaper than a copy of variable length.
+        const Utf8Char& c = chars[NextCp936Code(p, end)];
         std::memcpy(out, &c, sizeof c);
         out += c.length;
-    };
-    while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            // ASCII comes in runs (numbers, names, the markup of the file): eight at a time.
-            while (end - p >= 8) {
-                std::uint64_t eight;
-                std::memcpy(&eight, p, 8);
-                if ((eight & 0x8080808080808080ull) != 0) break;
-                std::memcpy(out, p, 8);
-                out += 8;
-                p += 8;
-            }
-            while (p < end && *p < 0x80) *out++ = static_cast<char>(*p++);
-        } else if (b >= kFirstLead && b <= kLastLead) {
-            // A lead byte without a valid trail is undecodable alone; the next byte is read afresh.
-            const Utf8Char& pair = p + 1 < end ? pairs[b * 256 + p[1]] : kNoPair;
-            if (pair.length != 0) {
-                put(pair);
-                p += 2;
-            } else {
-                put(kReplacement);
-                ++p;
-            }
-        } else {
-            put(table.high[b - 0x80]);
-            ++p;
-        }
     }
     return static_cast<std::size_t>(out - start);
+}
+
+char32_t DecodeCp936Code(unsigned code) {
+    if (code < 0x80) return code;
+    const Utf8Char& c = Table().chars[code & 0xFFFF];
+    const auto* bytes = reinterpret_cast<const uint8_t*>(c.bytes);
+    int32_t offset = 0;
+    UChar32 decoded = 0;
+    U8_NEXT_UNSAFE(bytes, offset, decoded);
+    return static_cast<char32_t>(decoded);
 }
 
 void AppendDecodedCp936(std::string_view bytes, std::string& out) {

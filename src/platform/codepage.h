@@ -3,10 +3,45 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace vorn {
+
+// How the decoder splits code page 936 bytes into characters, for loops that decode and do more
+// in one go: ASCII bytes stand for themselves, and come in runs (numbers, names, initials);
+// every other character has a code, lead * 256 + trail for a lead byte (0x81 to 0xFE) followed
+// by a trail byte (0x40 to 0xFE but 0x7F), the byte itself (0x80 to 0xFF) for any other byte,
+// a lead byte without its trail among them.
+
+// Where the run of ASCII bytes from p ends, end at the latest; eight bytes looked at a time.
+inline const unsigned char* Cp936AsciiRunEnd(const unsigned char* p, const unsigned char* end) {
+    while (end - p >= 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, p, 8);
+        if ((eight & 0x8080808080808080ull) != 0) break;
+        p += 8;
+    }
+    while (p < end && *p < 0x80) ++p;
+    return p;
+}
+
+// The code of the character at p, a byte from 0x80 up before end, with p moved past it.
+inline unsigned NextCp936Code(const unsigned char*& p, const unsigned char* end) {
+    const unsigned char b = *p;
+    if (b >= 0x81 && b <= 0xFE && end - p >= 2 && p[1] >= 0x40 && p[1] <= 0xFE && p[1] != 0x7F) {
+        p += 2;
+        return unsigned{b} << 8 | p[-1];
+    }
+    ++p;
+    return b;
+}
+
+// The character a code from NextCp936Code stands for (an ASCII byte for itself); U+FFFD when
+// the code page has none there.
+char32_t DecodeCp936Code(unsigned code);
 
 // Room that decoding n bytes may need: three UTF-8 bytes per byte at most, and one byte of
 // slack the decoder may scribble on past its output.

@@ -2,6 +2,8 @@
 // Appends and rewrites never leave a half-written record or a truncated file behind.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,15 @@ std::string AppendNotePath(const std::string& path);
 // Reads a regular file that AppendRecordsToFile appends to, without the bytes of an append
 // that never finished. Fails as ReadWholeFile does.
 bool ReadAppendedFile(const std::string& path, HugeArray<char>& bytes);
+
+// Reads the same bytes as ReadAppendedFile, a piece at a time into one small buffer. consume
+// gets the bytes it has not used yet with the next piece after them, and returns how many of
+// them, from the front, it has used; the rest come again with the next piece. The last call,
+// with last true, holds the bytes up to the end and must use them all. Fails as ReadWholeFile
+// does, or when a read fails after some pieces went to consume.
+bool ReadAppendedFileInPieces(
+    const std::string& path,
+    const std::function<std::size_t(std::string_view bytes, bool last)>& consume);
 
 // Replaces a file through a temporary file in the same folder renamed over it, so a crash
 // leaves either the old content or the new, never a truncated file. A symbolic link stays a

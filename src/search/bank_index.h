@@ -14,6 +14,8 @@ namespace vorn {
 class BankIndex {
 public:
     explicit BankIndex(const QuestionBank& bank);
+    // The index of columns already built, as LoadIndexedBank builds them while loading.
+    BankIndex(FoldedColumn questions, FoldedColumn initials, ReadingsColumn readings);
 
     const FoldedColumn& Questions() const { return questions_; }
     const FoldedColumn& Initials() const { return initials_; }

@@ -24,9 +24,6 @@ LetterMask MaskOf(std::string_view letters) {
 // (the tables list them commonest first) take the bytes no letter, digit or separator uses;
 // the few left over share kRareSymbol.
 struct SymbolCoding {
-    // Written for characters that are skipped; the separator, so never a symbol.
-    static constexpr unsigned char kSkipped = 0xFF;
-
     std::vector<unsigned char> symbolOfSet;   // by set number
     std::vector<unsigned char> symbolOfChar;  // by code point, the whole of the BMP
     std::array<LetterMask, 256> letters{};    // by byte
@@ -61,7 +58,7 @@ struct SymbolCoding {
         }
         // Every character of a bank is in the BMP; a question is then coded by one lookup per
         // character.
-        symbolOfChar.assign(0x10000, kSkipped);
+        symbolOfChar.assign(0x10000, ReadingsColumn::kSkipped);
         for (char32_t ch = 0; ch < symbolOfChar.size(); ++ch) {
             if (ch < 0x80) {
                 const auto c = static_cast<unsigned char>(ch);
@@ -88,8 +85,16 @@ LetterMask LetterBit(char typed) {
     return 0;
 }
 
+unsigned char ReadingsColumn::SymbolOf(char32_t folded) {
+    return folded > 0xFFFF ? kSkipped : Coding().symbolOfChar[folded];
+}
+
 ReadingsColumn::ReadingsColumn(const FoldedColumn& questions)
-    : symbols_(FoldedColumn::FromSearchedText(WriteSymbols(questions, rare_))) {
+    : ReadingsColumn(WriteRows(questions)) {}
+
+ReadingsColumn::ReadingsColumn(Writer written)
+    : rare_(std::move(written.rare_)),
+      symbols_(FoldedColumn::FromSearchedText(std::move(written.symbols_))) {
     const SymbolCoding& coding = Coding();
     for (std::size_t i = 0; i < typedBytes_.size(); ++i) {
         const LetterMask bit = LetterMask{1} << i;
@@ -109,40 +114,41 @@ const ReadingsColumn::TypedBytes& ReadingsColumn::BytesTypedAs(char typed) const
     return bit == 0 ? untypable_ : typedBytes_[static_cast<std::size_t>(__builtin_ctzll(bit))];
 }
 
-TextColumn ReadingsColumn::WriteSymbols(const FoldedColumn& questions, RareCharacters& rare) {
-    const SymbolCoding& coding = Coding();
-    const RowNumber count = questions.RowCount();
-    TextColumn text(FoldedColumn::kSeparator);
+ReadingsColumn::Writer ReadingsColumn::WriteRows(const FoldedColumn& questions) {
+    Writer writer;
     // At most one byte per character, and Chinese characters take three.
-    text.Reserve(questions.Bytes().size() / 2, count);
-    std::size_t offset = 0;
-    for (RowNumber row = 1; row <= count; ++row) {
-        const std::string_view question = questions.Row(row);
-        text.AppendFilled(question.size(), [&](char* out) {
-            const auto* bytes = reinterpret_cast<const std::uint8_t*>(question.data());
-            const auto length = static_cast<std::int32_t>(question.size());
-            char* const start = out;
-            std::int32_t i = 0;
-            // Folded text is well-formed UTF-8.
-            while (i < length) {
-                UChar32 ch;
-                U8_NEXT_UNSAFE(bytes, i, ch);
-                if (ch > 0xFFFF) continue;
-                const unsigned char symbol = coding.symbolOfChar[static_cast<std::size_t>(ch)];
-                if (symbol == SymbolCoding::kSkipped) continue;
-                if (symbol == kRareSymbol) {
-                    const std::size_t set = ReadingInitialsIndex(static_cast<char32_t>(ch));
-                    rare.emplace_back(offset + static_cast<std::size_t>(out - start),
-                                      MaskOf(ReadingInitialsSet(set)));
-                }
-                *out++ = static_cast<char>(symbol);
-            }
-            const auto written = static_cast<std::size_t>(out - start);
-            offset += written + 1;
-            return written;
-        });
+    writer.symbols_.Reserve(questions.Bytes().size() / 2, questions.RowCount());
+    for (RowNumber row = 1; row <= questions.RowCount(); ++row) {
+        writer.AppendFolded(questions.Row(row));
     }
-    return text;
+    return writer;
+}
+
+void ReadingsColumn::Writer::AppendFolded(std::string_view folded) {
+    const std::size_t rowStart = symbols_.Bytes().size();
+    symbols_.AppendFilled(folded.size(), [&](char* out) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(folded.data());
+        const auto length = static_cast<std::int32_t>(folded.size());
+        char* const start = out;
+        std::int32_t i = 0;
+        // Folded text is well-formed UTF-8.
+        while (i < length) {
+            UChar32 ch;
+            U8_NEXT_UNSAFE(bytes, i, ch);
+            const unsigned char symbol = SymbolOf(static_cast<char32_t>(ch));
+            if (symbol == kSkipped) continue;
+            if (symbol == kRareSymbol) {
+                NoteRare(rowStart + static_cast<std::size_t>(out - start),
+                         static_cast<char32_t>(ch));
+            }
+            *out++ = static_cast<char>(symbol);
+        }
+        return static_cast<std::size_t>(out - start);
+    });
+}
+
+void ReadingsColumn::Writer::NoteRare(std::size_t offset, char32_t folded) {
+    rare_.emplace_back(offset, MaskOf(ReadingInitialsSet(ReadingInitialsIndex(folded))));
 }
 
 LetterMask ReadingsColumn::RareLetters(std::size_t offset) const {

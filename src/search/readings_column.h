@@ -29,8 +29,34 @@ public:
     // A character whose set of initials is too rare to have a byte of its own is written as
     // this byte, its set kept aside by position.
     static constexpr unsigned char kRareSymbol = 0xFE;
+    // Written for a character that cannot be typed: the separator, so never a symbol.
+    static constexpr unsigned char kSkipped = 0xFF;
+
+    // The byte a folded character is written as; kSkipped when it is skipped.
+    static unsigned char SymbolOf(char32_t folded);
+
+    // The column written row by row: from folded questions, or by a loader that folds them and
+    // writes their symbols itself in the same pass.
+    class Writer {
+    public:
+        Writer() : symbols_(FoldedColumn::kSeparator) {}
+
+        // Appends the row of one folded question.
+        void AppendFolded(std::string_view folded);
+        // For a loader writing rows itself: every row ends with FoldedColumn::kSeparator, and
+        // each kRareSymbol written is noted with the character it stands for and its offset in
+        // the column's bytes.
+        TextColumn& Symbols() { return symbols_; }
+        void NoteRare(std::size_t offset, char32_t folded);
+
+    private:
+        friend class ReadingsColumn;
+        TextColumn symbols_;
+        std::vector<std::pair<std::size_t, LetterMask>> rare_;
+    };
 
     explicit ReadingsColumn(const FoldedColumn& questions);
+    explicit ReadingsColumn(Writer written);
 
     const FoldedColumn& Symbols() const { return symbols_; }
 
@@ -51,9 +77,9 @@ public:
 private:
     using RareCharacters = std::vector<std::pair<std::size_t, LetterMask>>;  // by offset
 
-    static TextColumn WriteSymbols(const FoldedColumn& questions, RareCharacters& rare);
+    static Writer WriteRows(const FoldedColumn& questions);
 
-    RareCharacters rare_;  // filled while symbols_ is written, so declared first
+    RareCharacters rare_;
     FoldedColumn symbols_;
     std::array<TypedBytes, 36> typedBytes_;  // a to z, then 0 to 9
     TypedBytes untypable_;                   // nothing

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "search/bank_index.h"
+#include "search/indexed_bank_load.h"
 #include "search/search_dispatch.h"
 #include "temp_folder.h"
 #include "unprivileged_run.h"
@@ -391,6 +393,31 @@ TEST(BadInput, RunningOutOfMemoryWhileLoadingIsAStatusText) {
     const auto index = BuildBankIndex(loaded, status);
     EXPECT_EQ(OutOfMemoryOutcome(loaded, status), 1);
     EXPECT_EQ(loaded.QuestionCount(), 1000000u);
+}
+
+// The programs' load, which builds the search index in the same pass, ends the same way.
+TEST(BadInput, RunningOutOfMemoryWhileLoadingWithTheIndexIsAStatusText) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer's own allocator ends the program";
+    TempFolder folder;
+    const std::string bank = folder.Write(kBankFileName, ManyRecords(1000000, 3));
+    const std::size_t fileBytes = fs::file_size(bank);
+    for (const std::size_t extraBytes : {std::size_t{1} << 20, fileBytes + fileBytes / 2}) {
+        SCOPED_TRACE(extraBytes);
+        EXPECT_EQ(WithLittleMemory(extraBytes,
+                                   [&bank] {
+                                       QuestionBank little;
+                                       std::string status;
+                                       std::unique_ptr<BankIndex> index;
+                                       const bool loaded =
+                                           LoadIndexedBank(bank, little, index, status);
+                                       if (index == nullptr || index->Questions().RowCount() !=
+                                                                   little.QuestionCount()) {
+                                           return 2;
+                                       }
+                                       return loaded ? 1 : OutOfMemoryOutcome(little, status);
+                                   }),
+                  0);
+    }
 }
 
 TEST(BadInput, SettingsFilesFallBackToDefaultsFieldByField) {

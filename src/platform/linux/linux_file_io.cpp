@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/file_io.h"
@@ -194,6 +197,44 @@ bool ReadAppendedFile(const std::string& path, HugeArray<char>& bytes) {
     const auto finished = static_cast<std::size_t>(FinishedSize(path, info));
     if (finished < bytes.size()) bytes.resize_uninitialized(finished);
     return true;
+}
+
+bool ReadAppendedFileInPieces(
+    const std::string& path,
+    const std::function<std::size_t(std::string_view bytes, bool last)>& consume) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (!LockRegularFile(file, LOCK_SH, info)) return false;
+    // As ReadAppendedFile: read to the end, however the file grew, and use the bytes up to its
+    // size when locked, without an unfinished append.
+    const auto finished = static_cast<std::size_t>(FinishedSize(path, info));
+    // A piece small enough to stay in the processor's cache while it is used.
+    std::vector<char> buffer(std::size_t{256} << 10);
+    std::vector<char> unused;
+    std::size_t kept = 0;  // bytes of the file put in the buffer
+    std::size_t held = 0;  // of them, those not used yet
+    while (true) {
+        if (held == buffer.size()) buffer.resize(2 * buffer.size());
+        if (kept == finished && unused.empty()) unused.resize(std::size_t{64} << 10);
+        char* const into = kept < finished ? buffer.data() + held : unused.data();
+        const std::size_t room = kept < finished ? buffer.size() - held : unused.size();
+        const ssize_t got = ::read(file.get(), into, room);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        const std::size_t fresh = std::min(static_cast<std::size_t>(got), finished - kept);
+        kept += fresh;
+        held += fresh;
+        if (got == 0) {
+            consume({buffer.data(), held}, true);
+            return true;
+        }
+        if (fresh == 0) continue;
+        const std::size_t used = consume({buffer.data(), held}, false);
+        std::memmove(buffer.data(), buffer.data() + used, held - used);
+        held -= used;
+    }
 }
 
 bool AppendRecordsToFile(const std::string& path, std::string_view bytes) {

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "bank/extra_settings_store.h"
+#include "search/indexed_bank_load.h"
 #include "ui/main/form1.h"
 #include "ui/main/result_list_view.h"
 #include "ui/program_file.h"
@@ -33,8 +34,7 @@ void Form1::Startup() {
     ShowNow();
 
     std::string status;
-    LoadData(ProgramFile(programFolder_, kBankFileName), bank_, status);
-    index_ = BuildBankIndex(bank_, status);
+    LoadIndexedBank(ProgramFile(programFolder_, kBankFileName), bank_, index_, status);
     Label1->setText(QString::fromStdString(status));
     ReloadSettings();
     const ExtraSettings extra =

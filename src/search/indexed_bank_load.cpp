@@ -1,0 +1,197 @@
+#include "search/indexed_bank_load.h"
+
+#include <unicode/utf8.h>
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "bank/bank_filler.h"
+#include "platform/codepage.h"
+#include "search/text_fold.h"
+
+namespace vorn {
+namespace {
+
+// One character of the code page as the loader writes it: its UTF-8, its folded UTF-8 and its
+// readings symbol. Each UTF-8 is copied as four bytes and the cursor moved by its length, so
+// the byte after each holds something else.
+struct LoadChar {
+    char text[3];
+    unsigned char lengths;  // of text, and of folded times 4
+    char folded[3];
+    unsigned char symbol;
+
+    std::size_t TextLength() const { return lengths & 3U; }
+    std::size_t FoldedLength() const { return lengths >> 2U; }
+};
+static_assert(sizeof(LoadChar) == 8);
+
+// Every character code NextCp936Code gives, and every ASCII byte, worked out once.
+const std::vector<LoadChar>& LoadChars() {
+    static const std::vector<LoadChar> chars = [] {
+        std::vector<LoadChar> table(0x10000);
+        for (unsigned code = 0; code < table.size(); ++code) {
+            const char32_t c = DecodeCp936Code(code);
+            const char32_t folded = FoldCodePoint(c);
+            LoadChar& entry = table[code];
+            std::int32_t textLength = 0;
+            U8_APPEND_UNSAFE(reinterpret_cast<std::uint8_t*>(entry.text), textLength, c);
+            std::int32_t foldedLength = 0;
+            U8_APPEND_UNSAFE(reinterpret_cast<std::uint8_t*>(entry.folded), foldedLength, folded);
+            entry.lengths = static_cast<unsigned char>(textLength | foldedLength << 2);
+            entry.symbol = ReadingsColumn::SymbolOf(folded);
+        }
+        return table;
+    }();
+    return chars;
+}
+
+// How many bytes one field took in each column.
+struct Written {
+    std::size_t text = 0;
+    std::size_t folded = 0;
+    std::size_t symbols = 0;
+};
+
+// Writes the UTF-8 of a field's code page 936 bytes to text and its folded form to folded; with
+// kSymbols its readings symbols to symbols too, each rare one noted in readings at its offset,
+// symbols being at symbolsStart in the column's bytes. Each needs the room PlainFieldWriter
+// gives a decoded field; symbols, a byte per code page byte.
+template <bool kSymbols>
+Written WriteCharacters(std::string_view cp936, char* text, char* folded, char* symbols,
+                        ReadingsColumn::Writer* readings, std::size_t symbolsStart) {
+    const LoadChar* const chars = LoadChars().data();
+    const auto* p = reinterpret_cast<const unsigned char*>(cp936.data());
+    const auto* const end = p + cp936.size();
+    char* t = text;
+    char* f = folded;
+    char* s = symbols;
+    while (p < end) {
+        if (*p < 0x80) {
+            const auto* const run = p;
+            p = Cp936AsciiRunEnd(p, end);
+            const auto length = static_cast<std::size_t>(p - run);
+            std::memcpy(t, run, length);
+            t += length;
+            f += FoldTextInto({reinterpret_cast<const char*>(run), length}, f);
+            if constexpr (kSymbols) {
+                for (const auto* c = run; c < p; ++c) {
+                    const unsigned char symbol = chars[*c].symbol;
+                    *s = static_cast<char>(symbol);
+                    s += symbol != ReadingsColumn::kSkipped ? 1 : 0;
+                }
+            }
+            continue;
+        }
+        const unsigned code = NextCp936Code(p, end);
+        const LoadChar& c = chars[code];
+        std::memcpy(t, c.text, 4);
+        t += c.TextLength();
+        std::memcpy(f, c.folded, 4);
+        f += c.FoldedLength();
+        if constexpr (kSymbols) {
+            *s = static_cast<char>(c.symbol);
+            if (c.symbol == ReadingsColumn::kRareSymbol) {
+                readings->NoteRare(symbolsStart + static_cast<std::size_t>(s - symbols),
+                                   FoldCodePoint(DecodeCp936Code(code)));
+            }
+            s += c.symbol != ReadingsColumn::kSkipped ? 1 : 0;
+        }
+    }
+    return {static_cast<std::size_t>(t - text), static_cast<std::size_t>(f - folded),
+            static_cast<std::size_t>(s - symbols)};
+}
+
+// Writes the search index's columns while the bank's are written: the folded questions and
+// initials and the questions' readings. Answers are written as LoadData writes them.
+class IndexingFieldWriter {
+public:
+    void Quoted(BankField field, std::string_view cp936, TextColumn& column) {
+        switch (field) {
+            case BankField::Question:
+                WriteQuestion(cp936, column);
+                break;
+            case BankField::Answer:
+                PlainFieldWriter().Quoted(field, cp936, column);
+                break;
+            case BankField::Initials:
+                WriteInitials(cp936, column);
+                break;
+        }
+    }
+
+    void Text(BankField field, std::string_view text, TextColumn& column) {
+        column.Append(text);
+        if (field == BankField::Answer) return;
+        TextColumn& folded = field == BankField::Question ? questions_ : initials_;
+        folded.AppendFilled(3 * text.size(), [text](char* out) { return FoldTextInto(text, out); });
+        if (field == BankField::Question) readings_.AppendFolded(folded.Row(folded.RowCount()));
+    }
+
+    std::unique_ptr<BankIndex> Finish() {
+        return std::make_unique<BankIndex>(FoldedColumn::FromSearchedText(std::move(questions_)),
+                                           FoldedColumn::FromSearchedText(std::move(initials_)),
+                                           ReadingsColumn(std::move(readings_)));
+    }
+
+private:
+    void WriteQuestion(std::string_view cp936, TextColumn& column) {
+        const std::size_t room = MaxDecodedSize(cp936.size());
+        TextColumn& symbols = readings_.Symbols();
+        const std::size_t symbolsStart = symbols.Bytes().size();
+        Written written;
+        column.AppendFilled(room, [&](char* text) {
+            questions_.AppendFilled(room, [&](char* folded) {
+                symbols.AppendFilled(cp936.size(), [&](char* symbol) {
+                    written = WriteCharacters<true>(cp936, text, folded, symbol, &readings_,
+                                                    symbolsStart);
+                    return written.symbols;
+                });
+                return written.folded;
+            });
+            return written.text;
+        });
+    }
+
+    void WriteInitials(std::string_view cp936, TextColumn& column) {
+        const std::size_t room = MaxDecodedSize(cp936.size());
+        Written written;
+        column.AppendFilled(room, [&](char* text) {
+            initials_.AppendFilled(room, [&](char* folded) {
+                written = WriteCharacters<false>(cp936, text, folded, nullptr, nullptr, 0);
+                return written.folded;
+            });
+            return written.text;
+        });
+    }
+
+    TextColumn questions_{FoldedColumn::kSeparator};
+    TextColumn initials_{FoldedColumn::kSeparator};
+    ReadingsColumn::Writer readings_;
+};
+
+}  // namespace
+
+bool LoadIndexedBank(const std::string& path, QuestionBank& bank, std::unique_ptr<BankIndex>& index,
+                     std::string& statusText) {
+    // A bank too big for the memory there is ends the loading, never the program.
+    try {
+        IndexingFieldWriter writer;
+        BankFiller<IndexingFieldWriter> filler(bank, writer, nullptr);
+        const bool loaded = LoadBankInPieces(
+            path, bank, statusText,
+            [&filler](std::string_view bytes, bool last) { return filler.Fill(bytes, last); });
+        index = loaded ? writer.Finish() : std::make_unique<BankIndex>(bank);
+        return loaded;
+    } catch (const std::bad_alloc&) {
+        bank = QuestionBank();
+        statusText = kOutOfMemoryText;
+        index = std::make_unique<BankIndex>(bank);
+        return false;
+    }
+}
+
+}  // namespace vorn

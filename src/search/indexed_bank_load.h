@@ -1,0 +1,20 @@
+// Loading the bank file and building its search index in one pass over the file's bytes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "bank/question_bank.h"
+#include "search/bank_index.h"
+
+namespace vorn {
+
+// Loads the bank file at path into bank as LoadData does, and index with it: each question and
+// initials field is decoded, folded and (questions) written as readings character by character,
+// straight from the file's bytes. The columns are those BankIndex builds from the loaded bank.
+// index is always set, to the empty bank's when loading fails; when memory runs out, the bank
+// is emptied and statusText says so, as LoadData does.
+bool LoadIndexedBank(const std::string& path, QuestionBank& bank, std::unique_ptr<BankIndex>& index,
+                     std::string& statusText);
+
+}  // namespace vorn
