@@ -11,12 +11,10 @@
 namespace vorn {
 namespace {
 
-bool Holds(const ByteSet& set, unsigned char byte) { return (set[byte / 64] >> (byte % 64)) & 1; }
-
 std::array<std::uint8_t, 32> TablesOf(const ByteSet& set) {
     std::array<std::uint8_t, 32> tables{};
     for (unsigned byte = 0; byte < 256; ++byte) {
-        if (!Holds(set, static_cast<unsigned char>(byte))) continue;
+        if (!SetHolds(set, static_cast<unsigned char>(byte))) continue;
         tables[(byte < 0x80 ? 0 : 16) + (byte & 15)] |=
             static_cast<std::uint8_t>(1u << ((byte >> 4) & 7));
     }
@@ -130,7 +128,11 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
         accepted_.push_back(bytes.bytes);
         expected.push_back(bytes.count);
     }
-    if (wanted_.empty()) return;
+    const double total = static_cast<double>(column.Symbols().Bytes().size());
+    if (wanted_.empty()) {
+        expectedCandidates_ = total;
+        return;
+    }
     // The prefilter tests the two positions least likely to accept a byte.
     std::vector<std::size_t> order(expected.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -139,7 +141,10 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
     first_ = order[0];
     second_ = order.size() > 1 ? order[1] : order[0];
     third_ = order.size() > 2 ? order[2] : second_;
-    const double total = static_cast<double>(column.Symbols().Bytes().size());
+    expectedCandidates_ = order.size() == 1
+                              ? static_cast<double>(expected[first_])
+                              : static_cast<double>(expected[first_]) *
+                                    static_cast<double>(expected[second_]) / std::max(1.0, total);
     threeProbes_ = order.size() > 2 && static_cast<double>(expected[first_]) *
                                                static_cast<double>(expected[second_]) *
                                                kBytesPerCandidate >
@@ -150,16 +155,16 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
     for (unsigned byte = 0; byte < 256; ++byte) {
         const auto b = static_cast<unsigned char>(byte);
         const auto bit = static_cast<std::uint8_t>(byte < 128 ? 0x80 : 0x40);
-        if (Holds(accepted_[first_], b)) packedTables_[byte & 127] |= bit;
-        if (Holds(accepted_[second_], b)) packedTables_[128 + (byte & 127)] |= bit;
-        if (Holds(accepted_[third_], b)) packedTables_[256 + (byte & 127)] |= bit;
+        if (SetHolds(accepted_[first_], b)) packedTables_[byte & 127] |= bit;
+        if (SetHolds(accepted_[second_], b)) packedTables_[128 + (byte & 127)] |= bit;
+        if (SetHolds(accepted_[third_], b)) packedTables_[256 + (byte & 127)] |= bit;
     }
 }
 
 bool ReadingsFinder::MatchesAt(const char* at) const {
     for (std::size_t k = 0; k < wanted_.size(); ++k) {
         const auto byte = static_cast<unsigned char>(at[k]);
-        if (!Holds(accepted_[k], byte)) return false;
+        if (!SetHolds(accepted_[k], byte)) return false;
         if (byte == ReadingsColumn::kRareSymbol &&
             (column_->RareLetters(static_cast<std::size_t>(at + k - columnStart_)) & wanted_[k]) ==
                 0) {
@@ -172,7 +177,7 @@ bool ReadingsFinder::MatchesAt(const char* at) const {
 std::size_t ReadingsFinder::FindScalar(const char* haystack, std::size_t from,
                                        std::size_t last) const {
     for (std::size_t start = from; start <= last; ++start) {
-        if (Holds(accepted_[first_], static_cast<unsigned char>(haystack[start + first_])) &&
+        if (SetHolds(accepted_[first_], static_cast<unsigned char>(haystack[start + first_])) &&
             MatchesAt(haystack + start)) {
             return start;
         }

@@ -24,4 +24,8 @@ private:
     std::vector<std::uint64_t> words_;
 };
 
+// Appends first + i for each bit i set in marks, for the rows first to end - 1.
+void AppendMarkedRows(const std::uint64_t* marks, RowNumber first, RowNumber end,
+                      std::vector<RowNumber>& rows);
+
 }  // namespace vorn

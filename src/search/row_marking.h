@@ -1,0 +1,58 @@
+// The two steps every branch-free marking pass shares: a keyword's hits carried to the
+// separators ending their rows, and the separators reached squeezed into one bit per row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "search/simd_kernels.h"
+
+#if VORN_X86_KERNELS
+#include <immintrin.h>
+
+namespace vorn {
+
+// The marks of a marking pass, one bit per row, filled a round at a time. The word being filled
+// stays in a register, stored whole each round: or-ing into memory would chain every round to
+// the store of the one before.
+struct RowMarks {
+    std::uint64_t* rowBits;
+    std::size_t word = 0;
+    unsigned used = 0;  // bits of the word holding rows already
+    std::uint64_t marks = 0;
+
+    // A round's rows: one per bit of ends, marked where ended has the same bit.
+    __attribute__((target("bmi,bmi2"), always_inline)) void Add(std::uint64_t ended,
+                                                                std::uint64_t ends) {
+        const std::uint64_t marked = _pext_u64(ended, ends);
+        const auto rows = static_cast<unsigned>(__builtin_popcountll(ends));
+        marks |= marked << used;
+        rowBits[word] = marks;
+        const bool full = used + rows >= 64;
+        // marked >> (64 - used), written so that nothing spills when used is 0.
+        const std::uint64_t spilled = (marked >> 1) >> (63 - used);
+        word += full ? 1 : 0;
+        marks = full ? spilled : marks;
+        used = (used + rows) % 64;
+    }
+    std::size_t Rows() const { return word * 64 + used; }
+};
+
+// One needle's step of a round: each first allowed hit's carry runs through the rest of its row
+// to its separator. Returns the separators reached; allowed becomes where the next needle may
+// start, carry whether the row running past the round has been reached.
+__attribute__((always_inline)) inline std::uint64_t CarryThrough(std::uint64_t ends,
+                                                                 std::uint64_t hits, bool& carry,
+                                                                 std::uint64_t& allowed) {
+    hits &= allowed;
+    std::uint64_t sum = 0;
+    const bool overflow = __builtin_add_overflow(~ends, hits, &sum);
+    const bool carried = __builtin_add_overflow(sum, std::uint64_t{carry}, &sum);
+    carry = overflow || carried;
+    allowed = (~sum | hits) & ~ends;
+    return sum & ends;
+}
+
+}  // namespace vorn
+
+#endif
