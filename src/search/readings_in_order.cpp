@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "search/row_marking.h"
 #include "search/row_set.h"
@@ -77,10 +78,25 @@ Plan MakePlan(const std::vector<ReadingsFinder>& keywords) {
 }
 
 #if VORN_X86_KERNELS
+// Every keyword's step of a round, one after the other, written out so that the carries stay in
+// registers. Returns the separators the last keyword's carries reached.
+template <std::size_t... J>
+__attribute__((always_inline)) inline std::uint64_t CarryAll(std::uint64_t ends,
+                                                             const std::uint64_t* hits,
+                                                             unsigned char* carries,
+                                                             std::index_sequence<J...>) {
+    std::uint64_t blocked = ends;
+    std::uint64_t ended = 0;
+    ((ended = CarryThrough(ends, hits[J], carries[J], blocked)), ...);
+    return ended;
+}
+
 // Marks rows of the column holding the keywords in order by their compared positions, bit i of
 // rowBits for row i counted from 0. Returns how many rows it decided: the rows ending in the
-// last bytes, too few for a whole round, are left unmarked.
-__attribute__((target("avx512f,avx512bw,avx512vbmi,bmi,bmi2"))) std::size_t MarkAvx512(
+// last bytes, too few for a whole round, are left unmarked. The keywords are counted at compile
+// time.
+template <std::size_t kKeywords>
+__attribute__((target("avx512f,avx512bw,avx512vbmi,gfni,bmi,bmi2"))) std::size_t MarkAvx512(
     const Plan& plan, const ReadingsColumn& column, std::uint64_t* rowBits) {
     constexpr std::size_t kRound = 64;
     constexpr std::size_t kMaxPositions = kMaxMarkedNeedles * kComparedPositions;
@@ -92,33 +108,46 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi,bmi2"))) std::size_t Mark
         }
     }
     const std::size_t positionCount = plan.positions.size();
-    std::size_t lookup[kMaxPositions];
-    __m512i bits[kMaxPositions];
-    // Per position, the starts whose byte there is a rare character not typed as wanted.
-    std::uint64_t refused[kMaxPositions] = {};
+    // Per position, where its letter's mask lands among the masks of a round.
+    std::size_t maskAt[kMaxPositions];
     for (std::size_t p = 0; p < positionCount; ++p) {
         const Plan::Position& position = plan.positions[p];
-        lookup[p] = position.shift * tableCount + position.set / kSetsPerTable;
-        bits[p] = _mm512_set1_epi8(static_cast<char>(1u << (position.set % kSetsPerTable)));
+        maskAt[p] = (position.shift * tableCount + position.set / kSetsPerTable) * kSetsPerTable +
+                    position.set % kSetsPerTable;
     }
-    const std::size_t keywordCount = plan.keywordEnds.size();
+    // The three steps that turn 64 table entries into eight 64-bit masks, one per set: the
+    // bytes of each 8-byte group reversed, each group's 8 x 8 bits transposed (an affine
+    // transformation by the group as its matrix), and byte k of every group gathered into
+    // mask k.
+    const __m512i reversed = _mm512_set_epi64(
+        0x08090a0b0c0d0e0fLL, 0x0001020304050607LL, 0x08090a0b0c0d0e0fLL, 0x0001020304050607LL,
+        0x08090a0b0c0d0e0fLL, 0x0001020304050607LL, 0x08090a0b0c0d0e0fLL, 0x0001020304050607LL);
+    const __m512i unit = _mm512_set1_epi64(static_cast<long long>(0x8040201008040201ULL));
+    const __m512i gathered = _mm512_set_epi64(
+        0x3f372f271f170f07LL, 0x3e362e261e160e06LL, 0x3d352d251d150d05LL, 0x3c342c241c140c04LL,
+        0x3b332b231b130b03LL, 0x3a322a221a120a02LL, 0x3931292119110901LL, 0x3830282018100800LL);
     const __m512i separators = _mm512_set1_epi8(FoldedColumn::kSeparator);
     const std::size_t span = kRound + plan.shifts - 1;  // bytes a round reads
     const std::string_view text = column.Symbols().Bytes();
     const char* bytes = text.data();
     const std::size_t size = text.size();
     // The rare characters not yet passed: their byte stands for several sets of letters, so the
-    // tables accept it for every letter and the rounds that meet one refuse it where the
-    // character cannot be typed as wanted.
+    // tables accept it for every letter and the rounds that meet one refuse it, per keyword,
+    // where the character cannot be typed as wanted.
     const ReadingsColumn::RareCharacters& rare = column.Rare();
     auto nextRare = rare.begin();
+    std::size_t keywordOf[kMaxPositions];
+    for (std::size_t j = 0, p = 0; j < kKeywords; ++j) {
+        for (; p < plan.keywordEnds[j]; ++p) keywordOf[p] = j;
+    }
 
-    bool carries[kMaxMarkedNeedles] = {};
+    unsigned char carries[kKeywords] = {};
     RowMarks marks{rowBits};
     for (std::size_t start = 0; size >= span && start <= size - span; start += kRound) {
         _mm_prefetch(bytes + start + 2048, _MM_HINT_T0);
-        // Each shifted load's bytes looked up in every table.
-        __m512i classified[kComparedPositions * kMaxTables];
+        // Bit i of masks[(shift * tableCount + t) * 8 + k]: set k of table t accepts the byte at
+        // start + shift + i.
+        alignas(64) std::uint64_t masks[kComparedPositions * kMaxTables * kSetsPerTable];
         const __m512i first = _mm512_loadu_si512(bytes + start);
         for (std::size_t shift = 0; shift < plan.shifts; ++shift) {
             const __m512i shifted = shift == 0 ? first : _mm512_loadu_si512(bytes + start + shift);
@@ -126,40 +155,44 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi,bmi2"))) std::size_t Mark
             for (std::size_t t = 0; t < tableCount; ++t) {
                 const __m512i low = _mm512_permutex2var_epi8(tables[t][0], shifted, tables[t][1]);
                 const __m512i high = _mm512_permutex2var_epi8(tables[t][2], shifted, tables[t][3]);
-                classified[shift * tableCount + t] = _mm512_mask_blend_epi8(top, low, high);
+                const __m512i entries = _mm512_mask_blend_epi8(top, low, high);
+                const __m512i transposed =
+                    _mm512_gf2p8affine_epi64_epi8(unit, _mm512_shuffle_epi8(entries, reversed), 0);
+                _mm512_store_si512(masks + (shift * tableCount + t) * kSetsPerTable,
+                                   _mm512_permutex2var_epi8(transposed, gathered, transposed));
             }
         }
-        const bool meetsRare = nextRare != rare.end() && nextRare->first < start + span;
-        if (meetsRare) {
+        std::uint64_t hits[kKeywords];
+        std::size_t p = 0;
+        for (std::size_t j = 0; j < kKeywords; ++j) {
+            hits[j] = ~std::uint64_t{0};
+            for (; p < plan.keywordEnds[j]; ++p) hits[j] &= masks[maskAt[p]];
+        }
+        if (nextRare != rare.end() && nextRare->first < start + span) {
             for (auto it = nextRare; it != rare.end() && it->first < start + span; ++it) {
                 const std::size_t at = it->first - start;
-                for (std::size_t p = 0; p < positionCount; ++p) {
+                for (p = 0; p < positionCount; ++p) {
                     const Plan::Position& position = plan.positions[p];
-                    if ((it->second & plan.letters[position.set]) != 0 || at < position.shift ||
-                        at - position.shift >= kRound) {
-                        continue;
+                    if ((it->second & plan.letters[position.set]) == 0 && at >= position.shift &&
+                        at - position.shift < kRound) {
+                        hits[keywordOf[p]] &= ~(std::uint64_t{1} << (at - position.shift));
                     }
-                    refused[p] |= std::uint64_t{1} << (at - position.shift);
                 }
             }
             while (nextRare != rare.end() && nextRare->first < start + kRound) ++nextRare;
         }
         const std::uint64_t ends = _mm512_cmpeq_epi8_mask(first, separators);
-        std::uint64_t allowed = ~ends;
-        std::uint64_t ended = 0;
-        std::size_t p = 0;
-        for (std::size_t j = 0; j < keywordCount; ++j) {
-            std::uint64_t hits = ~std::uint64_t{0};
-            for (; p < plan.keywordEnds[j]; ++p) {
-                hits &= _mm512_test_epi8_mask(classified[lookup[p]], bits[p]) & ~refused[p];
-            }
-            ended = CarryThrough(ends, hits, carries[j], allowed);
-        }
-        marks.Add(ended, ends);
-        if (meetsRare) std::fill(refused, refused + positionCount, 0);
+        marks.Add(CarryAll(ends, hits, carries, std::make_index_sequence<kKeywords>()), ends);
     }
     rowBits[marks.word] = marks.marks;
     return marks.Rows();
+}
+
+using MarkFunction = std::size_t (*)(const Plan&, const ReadingsColumn&, std::uint64_t*);
+
+template <std::size_t... I>
+constexpr std::array<MarkFunction, sizeof...(I)> MarkFunctions(std::index_sequence<I...>) {
+    return {MarkAvx512<I + 1>...};
 }
 #endif
 
@@ -168,7 +201,8 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi,bmi2"))) std::size_t Mark
 bool MarksReadingsInOrder(ReadingsFinder::Kernel kernel) {
 #if VORN_X86_KERNELS
     return kernel == ReadingsFinder::Kernel::Avx512 &&
-           ReadingsFinder::BestKernel() == ReadingsFinder::Kernel::Avx512 && RowMarkingAvailable();
+           ReadingsFinder::BestKernel() == ReadingsFinder::Kernel::Avx512 &&
+           __builtin_cpu_supports("gfni") && RowMarkingAvailable();
 #else
     (void)kernel;
     return false;
@@ -185,7 +219,8 @@ void MarkReadingsInOrder(const ReadingsColumn& column, const std::vector<Reading
     if (!MarksReadingsInOrder(kernel) || keywords.size() > kMaxMarkedNeedles) std::abort();
     std::vector<std::uint64_t> marks(count / 64 + 2);
 #if VORN_X86_KERNELS
-    const std::size_t decided = MarkAvx512(plan, column, marks.data());
+    constexpr auto kPasses = MarkFunctions(std::make_index_sequence<kMaxMarkedNeedles>());
+    const std::size_t decided = kPasses[keywords.size() - 1](plan, column, marks.data());
 #else
     const std::size_t decided = 0;
 #endif

@@ -39,17 +39,19 @@ struct RowMarks {
 };
 
 // One needle's step of a round: each first allowed hit's carry runs through the rest of its row
-// to its separator. Returns the separators reached; allowed becomes where the next needle may
-// start, carry whether the row running past the round has been reached.
+// to its separator. Returns the separators reached. blocked holds where the needle may not
+// start (the separators, and each row up to the first allowed hit of the needle before) and
+// becomes the same for the next needle; carry whether the row running past the round has been
+// reached. Kept as blocked rather than allowed positions, and added in one instruction with
+// its carry, the step that the next needle waits for is four instructions long.
 __attribute__((always_inline)) inline std::uint64_t CarryThrough(std::uint64_t ends,
-                                                                 std::uint64_t hits, bool& carry,
-                                                                 std::uint64_t& allowed) {
-    hits &= allowed;
-    std::uint64_t sum = 0;
-    const bool overflow = __builtin_add_overflow(~ends, hits, &sum);
-    const bool carried = __builtin_add_overflow(sum, std::uint64_t{carry}, &sum);
-    carry = overflow || carried;
-    allowed = (~sum | hits) & ~ends;
+                                                                 std::uint64_t hits,
+                                                                 unsigned char& carry,
+                                                                 std::uint64_t& blocked) {
+    hits &= ~blocked;
+    unsigned long long sum = 0;
+    carry = _addcarry_u64(carry, ~ends, hits, &sum);
+    blocked = (sum & ~hits) | ends;
     return sum & ends;
 }
 

@@ -217,7 +217,7 @@ struct SeveralNeedles {
 
 // The bytes after the last whole round, one by one: needle j is looked for once needles 0 to
 // j - 1 have been found.
-void MarkRest(const std::string_view* needles, std::size_t count, const bool* carries,
+void MarkRest(const std::string_view* needles, std::size_t count, const unsigned char* carries,
               std::string_view text, std::size_t start, char separator, RowMarks& marks) {
     marks.rowBits[marks.word] = marks.marks;
     std::size_t row = marks.Rows();
@@ -256,7 +256,7 @@ __attribute__((target("avx2,bmi,bmi2"), always_inline)) inline void MarkRowsOf(
     const std::size_t size = text.size();
 
     // Per needle: the row running past the last round has an allowed hit of it.
-    bool carries[kMaxMarkedNeedles] = {};
+    unsigned char carries[kMaxMarkedNeedles] = {};
     RowMarks marks{rowBits};
     std::size_t start = 0;
     for (; size >= kSpan && start <= size - kSpan; start += kRound) {
@@ -266,11 +266,11 @@ __attribute__((target("avx2,bmi,bmi2"), always_inline)) inline void MarkRowsOf(
         LoadShifted(bytes + start, low, high, std::make_index_sequence<Needles::kCompared>());
         const std::uint64_t ends = JoinMasks(_mm256_cmpeq_epi8(low[0], separators),
                                              _mm256_cmpeq_epi8(high[0], separators));
-        std::uint64_t allowed = ~ends;
+        std::uint64_t blocked = ends;
         std::uint64_t ended = 0;
         for (std::size_t j = 0; j < count; ++j) {
             const std::uint64_t hits = JoinMasks(compared.Hits(low, j), compared.Hits(high, j));
-            ended = CarryThrough(ends, hits, carries[j], allowed);
+            ended = CarryThrough(ends, hits, carries[j], blocked);
         }
         marks.Add(ended, ends);
     }
@@ -351,7 +351,7 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void 
     const char* bytes = text.data();
     const std::size_t size = text.size();
 
-    bool carries[kMaxMarkedNeedles] = {};
+    unsigned char carries[kMaxMarkedNeedles] = {};
     RowMarks marks{rowBits};
     std::size_t start = 0;
     for (; size >= kSpan && start <= size - kSpan; start += kRound) {
@@ -363,10 +363,10 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void 
             shifted[i] = _mm512_loadu_si512(bytes + start + i);
         }
         const std::uint64_t ends = _mm512_cmpeq_epi8_mask(shifted[0], separators);
-        std::uint64_t allowed = ~ends;
+        std::uint64_t blocked = ends;
         std::uint64_t ended = 0;
         for (std::size_t j = 0; j < count; ++j) {
-            ended = CarryThrough(ends, compared.Hits(shifted, j), carries[j], allowed);
+            ended = CarryThrough(ends, compared.Hits(shifted, j), carries[j], blocked);
         }
         marks.Add(ended, ends);
     }
