@@ -15,6 +15,8 @@ public:
     RowSet() = default;
     explicit RowSet(const std::vector<RowNumber>& rows);
 
+    bool Empty() const { return words_.empty(); }
+
     bool Contains(RowNumber row) const {
         const std::size_t word = row / 64;
         return word < words_.size() && ((words_[word] >> (row % 64)) & 1) != 0;
