@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "search/byte_set_lookup.h"
 #include "search/simd_kernels.h"
 
 #if VORN_X86_KERNELS
@@ -11,35 +12,7 @@
 namespace vorn {
 namespace {
 
-std::array<std::uint8_t, 32> TablesOf(const ByteSet& set) {
-    std::array<std::uint8_t, 32> tables{};
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        if (!SetHolds(set, static_cast<unsigned char>(byte))) continue;
-        tables[(byte < 0x80 ? 0 : 16) + (byte & 15)] |=
-            static_cast<std::uint8_t>(1u << ((byte >> 4) & 7));
-    }
-    return tables;
-}
-
 #if VORN_X86_KERNELS
-__attribute__((target("avx2"), always_inline)) inline __m256i Broadcast(const std::uint8_t* table) {
-    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table)));
-}
-
-// The bytes of 32 that are not in the set, as a vector of 0xFF (not in it) and 0.
-__attribute__((target("avx2"), always_inline)) inline __m256i NotInSet(__m256i bytes, __m256i low,
-                                                                       __m256i high) {
-    const __m256i top = _mm256_set1_epi8(static_cast<char>(0x80));
-    const __m256i rows = _mm256_or_si256(_mm256_shuffle_epi8(low, bytes),
-                                         _mm256_shuffle_epi8(high, _mm256_xor_si256(bytes, top)));
-    const __m256i bitOfRow =
-        _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
-                         32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(7));
-    const __m256i hit = _mm256_and_si256(rows, _mm256_shuffle_epi8(bitOfRow, row));
-    return _mm256_cmpeq_epi8(hit, _mm256_setzero_si256());
-}
-
 // Both probes' tables in registers, each of 128 entries in two vectors: entry b & 127 has its
 // top bit set when b is accepted and b < 128, the bit below it when b + 128 is.
 struct PackedTable {
@@ -149,8 +122,8 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
                                                static_cast<double>(expected[second_]) *
                                                kBytesPerCandidate >
                                            total * total;
-    firstTables_ = TablesOf(accepted_[first_]);
-    secondTables_ = TablesOf(accepted_[second_]);
+    firstTables_ = NibbleTablesOf(accepted_[first_]);
+    secondTables_ = NibbleTablesOf(accepted_[second_]);
     // The top bit answers for the byte below 128, the bit under it for the one above.
     for (unsigned byte = 0; byte < 256; ++byte) {
         const auto b = static_cast<unsigned char>(byte);
@@ -201,8 +174,8 @@ __attribute__((target("avx2"))) std::size_t ReadingsFinder::FindAvx2(const char*
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + start + first_));
         const __m256i bytesB =
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + start + second_));
-        auto mask = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(
-            _mm256_or_si256(NotInSet(bytesA, lowA, highA), NotInSet(bytesB, lowB, highB))));
+        auto mask = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(
+            NotInSet(KeysOf(bytesA), lowA, highA), NotInSet(KeysOf(bytesB), lowB, highB))));
         if (mask == 0) continue;
         if (last - start < 31) mask &= (std::uint32_t{2} << (last - start)) - 1;
         for (; mask != 0; mask &= mask - 1) {

@@ -13,10 +13,6 @@
 
 namespace vorn {
 
-inline bool SetHolds(const ByteSet& set, unsigned char byte) {
-    return (set[byte / 64] >> (byte % 64)) & 1;
-}
-
 class ReadingsFinder {
 public:
     // The scanning loops, each giving the same answers; the widest this processor runs is used.

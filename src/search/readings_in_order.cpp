@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "search/byte_set_lookup.h"
 #include "search/row_marking.h"
 #include "search/row_set.h"
 #include "search/simd_kernels.h"
@@ -35,6 +36,7 @@ struct Plan {
         std::size_t set;
     };
     std::vector<LetterMask> letters;  // per set, the letter it is typed as
+    std::vector<ByteSet> sets;
     std::vector<std::array<std::uint8_t, 256>> tables;
     std::vector<Position> positions;       // keyword after keyword
     std::vector<std::size_t> keywordEnds;  // per keyword, one past its last position
@@ -45,7 +47,7 @@ struct Plan {
 
 Plan MakePlan(const std::vector<ReadingsFinder>& keywords) {
     Plan plan;
-    std::vector<ByteSet> sets;
+    std::vector<ByteSet>& sets = plan.sets;
     for (const ReadingsFinder& keyword : keywords) {
         const std::vector<LetterMask>& letters = keyword.TypedLetters();
         for (std::size_t shift = 0; shift < letters.size(); ++shift) {
@@ -91,15 +93,85 @@ __attribute__((always_inline)) inline std::uint64_t CarryAll(std::uint64_t ends,
     return ended;
 }
 
+constexpr std::size_t kRound = 64;
+constexpr std::size_t kMaxPositions = kMaxMarkedNeedles * kComparedPositions;
+
+// The steps of a round once each compared position has its mask (bit i: the byte at the
+// round's start + i + the position's shift is accepted): each keyword's hits, rare characters
+// refused, the carries, the rows marked. The same for every kernel; the keywords are counted
+// at compile time.
+template <std::size_t kKeywords>
+class RoundSteps {
+public:
+    // maskAt: per position, its mask among the masks a kernel makes for a round.
+    RoundSteps(const Plan& plan, const ReadingsColumn& column, const std::size_t* maskAt,
+               std::uint64_t* rowBits)
+        : plan_(plan),
+          maskAt_(maskAt),
+          nextRare_(column.Rare().begin()),
+          rareEnd_(column.Rare().end()),
+          marks_{rowBits} {
+        for (std::size_t j = 0, p = 0; j < kKeywords; ++j) {
+            for (; p < plan.keywordEnds[j]; ++p) keywordOf_[p] = j;
+        }
+    }
+
+    // Bytes a round reads from its start.
+    std::size_t Span() const { return kRound + plan_.shifts - 1; }
+
+    __attribute__((target("bmi,bmi2"), always_inline)) void Finish(std::size_t start,
+                                                                   const std::uint64_t* masks,
+                                                                   std::uint64_t ends) {
+        std::uint64_t hits[kKeywords];
+        std::size_t p = 0;
+        for (std::size_t j = 0; j < kKeywords; ++j) {
+            hits[j] = ~std::uint64_t{0};
+            for (; p < plan_.keywordEnds[j]; ++p) hits[j] &= masks[maskAt_[p]];
+        }
+        if (nextRare_ != rareEnd_ && nextRare_->first < start + Span()) Refuse(start, hits);
+        marks_.Add(CarryAll(ends, hits, carries_, std::make_index_sequence<kKeywords>()), ends);
+    }
+
+    // How many rows the rounds decided.
+    std::size_t Done() {
+        marks_.rowBits[marks_.word] = marks_.marks;
+        return marks_.Rows();
+    }
+
+private:
+    // A rare character's byte stands for several sets of letters, so the tables accept it for
+    // every letter it may be typed as; the rounds that meet one refuse it where the character
+    // cannot be typed as wanted.
+    void Refuse(std::size_t start, std::uint64_t* hits) {
+        for (auto it = nextRare_; it != rareEnd_ && it->first < start + Span(); ++it) {
+            const std::size_t at = it->first - start;
+            for (std::size_t p = 0; p < plan_.positions.size(); ++p) {
+                const Plan::Position& position = plan_.positions[p];
+                if ((it->second & plan_.letters[position.set]) == 0 && at >= position.shift &&
+                    at - position.shift < kRound) {
+                    hits[keywordOf_[p]] &= ~(std::uint64_t{1} << (at - position.shift));
+                }
+            }
+        }
+        // Those beyond this round's 64 starts are met again by the next.
+        while (nextRare_ != rareEnd_ && nextRare_->first < start + kRound) ++nextRare_;
+    }
+
+    const Plan& plan_;
+    const std::size_t* maskAt_;
+    ReadingsColumn::RareCharacters::const_iterator nextRare_;
+    ReadingsColumn::RareCharacters::const_iterator rareEnd_;
+    std::size_t keywordOf_[kMaxPositions];
+    unsigned char carries_[kKeywords] = {};
+    RowMarks marks_;
+};
+
 // Marks rows of the column holding the keywords in order by their compared positions, bit i of
 // rowBits for row i counted from 0. Returns how many rows it decided: the rows ending in the
-// last bytes, too few for a whole round, are left unmarked. The keywords are counted at compile
-// time.
+// last bytes, too few for a whole round, are left unmarked.
 template <std::size_t kKeywords>
 __attribute__((target("avx512f,avx512bw,avx512vbmi,gfni,bmi,bmi2"))) std::size_t MarkAvx512(
     const Plan& plan, const ReadingsColumn& column, std::uint64_t* rowBits) {
-    constexpr std::size_t kRound = 64;
-    constexpr std::size_t kMaxPositions = kMaxMarkedNeedles * kComparedPositions;
     const std::size_t tableCount = plan.tables.size();
     __m512i tables[kMaxTables][4];
     for (std::size_t t = 0; t < tableCount; ++t) {
@@ -107,10 +179,9 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi,gfni,bmi,bmi2"))) std::size_t
             tables[t][q] = _mm512_loadu_si512(&plan.tables[t][64 * q]);
         }
     }
-    const std::size_t positionCount = plan.positions.size();
-    // Per position, where its letter's mask lands among the masks of a round.
+    // Per position, where its set's mask lands among the masks of a round.
     std::size_t maskAt[kMaxPositions];
-    for (std::size_t p = 0; p < positionCount; ++p) {
+    for (std::size_t p = 0; p < plan.positions.size(); ++p) {
         const Plan::Position& position = plan.positions[p];
         maskAt[p] = (position.shift * tableCount + position.set / kSetsPerTable) * kSetsPerTable +
                     position.set % kSetsPerTable;
@@ -127,23 +198,12 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi,gfni,bmi,bmi2"))) std::size_t
         0x3f372f271f170f07LL, 0x3e362e261e160e06LL, 0x3d352d251d150d05LL, 0x3c342c241c140c04LL,
         0x3b332b231b130b03LL, 0x3a322a221a120a02LL, 0x3931292119110901LL, 0x3830282018100800LL);
     const __m512i separators = _mm512_set1_epi8(FoldedColumn::kSeparator);
-    const std::size_t span = kRound + plan.shifts - 1;  // bytes a round reads
     const std::string_view text = column.Symbols().Bytes();
     const char* bytes = text.data();
-    const std::size_t size = text.size();
-    // The rare characters not yet passed: their byte stands for several sets of letters, so the
-    // tables accept it for every letter and the rounds that meet one refuse it, per keyword,
-    // where the character cannot be typed as wanted.
-    const ReadingsColumn::RareCharacters& rare = column.Rare();
-    auto nextRare = rare.begin();
-    std::size_t keywordOf[kMaxPositions];
-    for (std::size_t j = 0, p = 0; j < kKeywords; ++j) {
-        for (; p < plan.keywordEnds[j]; ++p) keywordOf[p] = j;
-    }
-
-    unsigned char carries[kKeywords] = {};
-    RowMarks marks{rowBits};
-    for (std::size_t start = 0; size >= span && start <= size - span; start += kRound) {
+    RoundSteps<kKeywords> steps(plan, column, maskAt, rowBits);
+    const std::size_t span = steps.Span();
+    for (std::size_t start = 0; text.size() >= span && start <= text.size() - span;
+         start += kRound) {
         _mm_prefetch(bytes + start + 2048, _MM_HINT_T0);
         // Bit i of masks[(shift * tableCount + t) * 8 + k]: set k of table t accepts the byte at
         // start + shift + i.
@@ -162,37 +222,82 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi,gfni,bmi,bmi2"))) std::size_t
                                    _mm512_permutex2var_epi8(transposed, gathered, transposed));
             }
         }
-        std::uint64_t hits[kKeywords];
-        std::size_t p = 0;
-        for (std::size_t j = 0; j < kKeywords; ++j) {
-            hits[j] = ~std::uint64_t{0};
-            for (; p < plan.keywordEnds[j]; ++p) hits[j] &= masks[maskAt[p]];
-        }
-        if (nextRare != rare.end() && nextRare->first < start + span) {
-            for (auto it = nextRare; it != rare.end() && it->first < start + span; ++it) {
-                const std::size_t at = it->first - start;
-                for (p = 0; p < positionCount; ++p) {
-                    const Plan::Position& position = plan.positions[p];
-                    if ((it->second & plan.letters[position.set]) == 0 && at >= position.shift &&
-                        at - position.shift < kRound) {
-                        hits[keywordOf[p]] &= ~(std::uint64_t{1} << (at - position.shift));
-                    }
-                }
-            }
-            while (nextRare != rare.end() && nextRare->first < start + kRound) ++nextRare;
-        }
-        const std::uint64_t ends = _mm512_cmpeq_epi8_mask(first, separators);
-        marks.Add(CarryAll(ends, hits, carries, std::make_index_sequence<kKeywords>()), ends);
+        steps.Finish(start, masks, _mm512_cmpeq_epi8_mask(first, separators));
     }
-    rowBits[marks.word] = marks.marks;
-    return marks.Rows();
+    return steps.Done();
+}
+
+// The same with AVX2: each position's set looked up with byte shuffles, 32 bytes at a time.
+template <std::size_t kKeywords>
+__attribute__((target("avx2,bmi,bmi2"))) std::size_t MarkAvx2(const Plan& plan,
+                                                              const ReadingsColumn& column,
+                                                              std::uint64_t* rowBits) {
+    // The shifts and sets the positions need, each once, by shift.
+    struct Probe {
+        std::size_t shift;
+        std::size_t set;
+    };
+    std::vector<Probe> probes;
+    std::size_t maskAt[kMaxPositions];
+    for (std::size_t shift = 0; shift < plan.shifts; ++shift) {
+        for (std::size_t p = 0; p < plan.positions.size(); ++p) {
+            const Plan::Position& position = plan.positions[p];
+            if (position.shift != shift) continue;
+            std::size_t q = 0;
+            while (q < probes.size() &&
+                   (probes[q].shift != shift || probes[q].set != position.set)) {
+                ++q;
+            }
+            if (q == probes.size()) probes.push_back({shift, position.set});
+            maskAt[p] = q;
+        }
+    }
+    std::vector<std::array<std::uint8_t, 32>> tables;
+    for (const ByteSet& set : plan.sets) tables.push_back(NibbleTablesOf(set));
+    const __m256i separators = _mm256_set1_epi8(FoldedColumn::kSeparator);
+    const std::string_view text = column.Symbols().Bytes();
+    const char* bytes = text.data();
+    RoundSteps<kKeywords> steps(plan, column, maskAt, rowBits);
+    const std::size_t span = steps.Span();
+    for (std::size_t start = 0; text.size() >= span && start <= text.size() - span;
+         start += kRound) {
+        _mm_prefetch(bytes + start + 2048, _MM_HINT_T0);
+        std::uint64_t masks[kMaxPositions];
+        NibbleKeys low{};
+        NibbleKeys high{};
+        for (std::size_t q = 0; q < probes.size(); ++q) {
+            const std::size_t at = start + probes[q].shift;
+            if (q == 0 || probes[q].shift != probes[q - 1].shift) {
+                low = KeysOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at)));
+                high =
+                    KeysOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + 32)));
+            }
+            const std::uint8_t* table = tables[probes[q].set].data();
+            const __m256i lowTable = Broadcast(table);
+            const __m256i highTable = Broadcast(table + 16);
+            masks[q] =
+                ~JoinMasks(NotInSet(low, lowTable, highTable), NotInSet(high, lowTable, highTable));
+        }
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + start));
+        const __m256i second =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + start + 32));
+        steps.Finish(
+            start, masks,
+            JoinMasks(_mm256_cmpeq_epi8(first, separators), _mm256_cmpeq_epi8(second, separators)));
+    }
+    return steps.Done();
 }
 
 using MarkFunction = std::size_t (*)(const Plan&, const ReadingsColumn&, std::uint64_t*);
 
 template <std::size_t... I>
-constexpr std::array<MarkFunction, sizeof...(I)> MarkFunctions(std::index_sequence<I...>) {
+constexpr std::array<MarkFunction, sizeof...(I)> Avx512Functions(std::index_sequence<I...>) {
     return {MarkAvx512<I + 1>...};
+}
+
+template <std::size_t... I>
+constexpr std::array<MarkFunction, sizeof...(I)> Avx2Functions(std::index_sequence<I...>) {
+    return {MarkAvx2<I + 1>...};
 }
 #endif
 
@@ -200,9 +305,11 @@ constexpr std::array<MarkFunction, sizeof...(I)> MarkFunctions(std::index_sequen
 
 bool MarksReadingsInOrder(ReadingsFinder::Kernel kernel) {
 #if VORN_X86_KERNELS
-    return kernel == ReadingsFinder::Kernel::Avx512 &&
-           ReadingsFinder::BestKernel() == ReadingsFinder::Kernel::Avx512 &&
-           __builtin_cpu_supports("gfni") && RowMarkingAvailable();
+    using Kernel = ReadingsFinder::Kernel;
+    if (!RowMarkingAvailable()) return false;
+    if (kernel == Kernel::Avx2) return true;
+    return kernel == Kernel::Avx512 && ReadingsFinder::BestKernel() == Kernel::Avx512 &&
+           __builtin_cpu_supports("gfni");
 #else
     (void)kernel;
     return false;
@@ -219,8 +326,10 @@ void MarkReadingsInOrder(const ReadingsColumn& column, const std::vector<Reading
     if (!MarksReadingsInOrder(kernel) || keywords.size() > kMaxMarkedNeedles) std::abort();
     std::vector<std::uint64_t> marks(count / 64 + 2);
 #if VORN_X86_KERNELS
-    constexpr auto kPasses = MarkFunctions(std::make_index_sequence<kMaxMarkedNeedles>());
-    const std::size_t decided = kPasses[keywords.size() - 1](plan, column, marks.data());
+    constexpr auto kAvx512 = Avx512Functions(std::make_index_sequence<kMaxMarkedNeedles>());
+    constexpr auto kAvx2 = Avx2Functions(std::make_index_sequence<kMaxMarkedNeedles>());
+    const auto& passes = kernel == ReadingsFinder::Kernel::Avx512 ? kAvx512 : kAvx2;
+    const std::size_t decided = passes[keywords.size() - 1](plan, column, marks.data());
 #else
     const std::size_t decided = 0;
 #endif
@@ -241,8 +350,12 @@ void MarkReadingsInOrder(const ReadingsColumn& column, const std::vector<Reading
 void FindReadingsInOrder(const ReadingsColumn& column, const std::vector<ReadingsFinder>& keywords,
                          std::vector<RowNumber>& rows, ReadingsFinder::Kernel kernel) {
     const FoldedColumn& symbols = column.Symbols();
+    using Kernel = ReadingsFinder::Kernel;
+    // Where the widest marking pass is missing, the AVX2 one.
+    const Kernel marking =
+        MarksReadingsInOrder(kernel) || kernel == Kernel::Scalar ? kernel : Kernel::Avx2;
     const auto worthMarking = [&](double rowsToCheck) {
-        return MarksReadingsInOrder(kernel) && keywords.size() <= kMaxMarkedNeedles &&
+        return MarksReadingsInOrder(marking) && keywords.size() <= kMaxMarkedNeedles &&
                rowsToCheck * static_cast<double>(keywords.size() * kBytesPerCheckWorthMarking) >
                    static_cast<double>(symbols.Bytes().size());
     };
@@ -253,13 +366,13 @@ void FindReadingsInOrder(const ReadingsColumn& column, const std::vector<Reading
     // When the byte counts already say the rarest keyword is everywhere, its own scan, which
     // only decides between the two ways, is skipped.
     if (worthMarking(rarest.ExpectedCandidates())) {
-        MarkReadingsInOrder(column, keywords, rows, kernel);
+        MarkReadingsInOrder(column, keywords, rows, marking);
         return;
     }
     symbols.FindRowsWith(rarest, rows);
     if (keywords.size() == 1) return;
     if (worthMarking(static_cast<double>(rows.size()))) {
-        MarkReadingsInOrder(column, keywords, rows, kernel);
+        MarkReadingsInOrder(column, keywords, rows, marking);
         return;
     }
     const auto rejected = [&](RowNumber row) { return !symbols.ContainsInOrder(row, keywords); };

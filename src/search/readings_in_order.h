@@ -9,7 +9,8 @@
 
 namespace vorn {
 
-// Whether MarkReadingsInOrder runs with this kernel here: AVX-512 VBMI with a fast pext.
+// Whether MarkReadingsInOrder runs with this kernel here: AVX-512 VBMI with GFNI, or AVX2, each
+// with a fast pext.
 bool MarksReadingsInOrder(ReadingsFinder::Kernel kernel);
 
 // Every row of the column in which the keywords (at least one, none empty) occur in order,

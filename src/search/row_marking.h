@@ -12,6 +12,13 @@
 
 namespace vorn {
 
+// The 64-bit mask of a round from the byte masks of its two halves.
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t JoinMasks(__m256i low,
+                                                                              __m256i high) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+}
+
 // The marks of a marking pass, one bit per row, filled a round at a time. The word being filled
 // stays in a register, stored whole each round: or-ing into memory would chain every round to
 // the store of the one before.

@@ -136,13 +136,6 @@ __attribute__((always_inline)) inline void OrBits(std::uint64_t* words, std::siz
     words[at / 64 + 1] |= (value >> 1) >> (63 - shift);
 }
 
-// The 64-bit mask of a round from the byte masks of its two halves.
-__attribute__((target("avx2"), always_inline)) inline std::uint64_t JoinMasks(__m256i low,
-                                                                              __m256i high) {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
-}
-
 // Byte k of the result is all ones when bytes[i] and wanted[i] agree at byte k for every i
 // (or anything[i] allows any byte there). Folded over a compile-time list of i, so that the
 // vectors stay in registers.
