@@ -123,10 +123,15 @@ public:
                                                                    const std::uint64_t* masks,
                                                                    std::uint64_t ends) {
         std::uint64_t hits[kKeywords];
-        std::size_t p = 0;
-        for (std::size_t j = 0; j < kKeywords; ++j) {
-            hits[j] = ~std::uint64_t{0};
-            for (; p < plan_.keywordEnds[j]; ++p) hits[j] &= masks[maskAt_[p]];
+        if (plan_.positions.size() == kKeywords) {
+            // One letter per keyword, the common case: a load each, without a loop to run.
+            for (std::size_t j = 0; j < kKeywords; ++j) hits[j] = masks[maskAt_[j]];
+        } else {
+            std::size_t p = 0;
+            for (std::size_t j = 0; j < kKeywords; ++j) {
+                hits[j] = ~std::uint64_t{0};
+                for (; p < plan_.keywordEnds[j]; ++p) hits[j] &= masks[maskAt_[p]];
+            }
         }
         if (nextRare_ != rareEnd_ && nextRare_->first < start + Span()) Refuse(start, hits);
         marks_.Add(CarryAll(ends, hits, carries_, std::make_index_sequence<kKeywords>()), ends);
