@@ -158,6 +158,16 @@ __attribute__((target("avx2"), always_inline)) inline void LoadShifted(const cha
      ...);
 }
 
+// How many bytes a marking pass compares of each needle when that is the same for all of them
+// (keywords of one Chinese character each compare 3), else 0.
+std::size_t EqualComparedBytes(const std::string_view* needles, std::size_t count) {
+    const std::size_t length = std::min(needles[0].size(), kMarkedBytes);
+    const bool equal = std::all_of(needles, needles + count, [length](std::string_view needle) {
+        return std::min(needle.size(), kMarkedBytes) == length;
+    });
+    return equal ? length : 0;
+}
+
 // The needles of a marking pass. One short needle, the common case, has its length fixed at
 // compile time. Several are told apart by a switch on each one's length, taken the same way
 // every round, so predicted.
@@ -205,6 +215,28 @@ struct SeveralNeedles {
             default:
                 return MatchAll(bytes, wanted[j], std::make_index_sequence<kMarkedBytes>());
         }
+    }
+};
+
+// Several needles compared by the same number of bytes, fixed at compile time.
+template <std::size_t kLength>
+struct EqualNeedles {
+    static constexpr std::size_t kCompared = kLength;
+    std::size_t count;
+    __m256i wanted[kMaxMarkedNeedles][kLength];
+
+    __attribute__((target("avx2"), always_inline))
+    EqualNeedles(const std::string_view* needles, std::size_t needleCount)
+        : count(needleCount) {
+        for (std::size_t j = 0; j < count; ++j) {
+            for (std::size_t i = 0; i < kLength; ++i)
+                wanted[j][i] = _mm256_set1_epi8(needles[j][i]);
+        }
+    }
+    std::size_t Count() const { return count; }
+    __attribute__((target("avx2"), always_inline)) __m256i Hits(const __m256i* bytes,
+                                                                std::size_t j) const {
+        return MatchAll(bytes, wanted[j], std::make_index_sequence<kLength>());
     }
 };
 
@@ -332,6 +364,29 @@ struct SeveralNeedles512 {
     }
 };
 
+// Several needles compared by the same number of bytes, as keywords of one Chinese character
+// each are: that number fixed at compile time, the round's loads stay in registers.
+template <std::size_t kLength>
+struct EqualNeedles512 {
+    static constexpr std::size_t kCompared = kLength;
+    std::size_t count;
+    __m512i wanted[kMaxMarkedNeedles][kLength];
+
+    __attribute__((target("avx512f,avx512bw"), always_inline))
+    EqualNeedles512(const std::string_view* needles, std::size_t needleCount)
+        : count(needleCount) {
+        for (std::size_t j = 0; j < count; ++j) {
+            for (std::size_t i = 0; i < kLength; ++i)
+                wanted[j][i] = _mm512_set1_epi8(needles[j][i]);
+        }
+    }
+    std::size_t Count() const { return count; }
+    __attribute__((target("avx512f,avx512bw"), always_inline)) std::uint64_t Hits(
+        const __m512i* shifted, std::size_t j) const {
+        return OneNeedle512<1>::HitsOf<kLength>(shifted, wanted[j]);
+    }
+};
+
 // MarkRowsOf with 64-byte vectors: one load per compared byte and round.
 template <class Needles>
 __attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void MarkRowsOf512(
@@ -385,7 +440,23 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2"))) void MarkRowsAvx512(
                                      rowBits);
         }
     }
-    MarkRowsOf512(SeveralNeedles512(needles, count), needles, text, separator, rowBits);
+    switch (EqualComparedBytes(needles, count)) {
+        case 0:
+            return MarkRowsOf512(SeveralNeedles512(needles, count), needles, text, separator,
+                                 rowBits);
+        case 1:
+            return MarkRowsOf512(EqualNeedles512<1>(needles, count), needles, text, separator,
+                                 rowBits);
+        case 2:
+            return MarkRowsOf512(EqualNeedles512<2>(needles, count), needles, text, separator,
+                                 rowBits);
+        case 3:
+            return MarkRowsOf512(EqualNeedles512<3>(needles, count), needles, text, separator,
+                                 rowBits);
+        default:
+            return MarkRowsOf512(EqualNeedles512<4>(needles, count), needles, text, separator,
+                                 rowBits);
+    }
 }
 
 __attribute__((target("avx2,bmi,bmi2"))) void MarkRowsAvx2(const std::string_view* needles,
@@ -403,7 +474,18 @@ __attribute__((target("avx2,bmi,bmi2"))) void MarkRowsAvx2(const std::string_vie
                 return MarkRowsOf(OneNeedle<4>(needles[0]), needles, text, separator, rowBits);
         }
     }
-    MarkRowsOf(SeveralNeedles(needles, count), needles, text, separator, rowBits);
+    switch (EqualComparedBytes(needles, count)) {
+        case 0:
+            return MarkRowsOf(SeveralNeedles(needles, count), needles, text, separator, rowBits);
+        case 1:
+            return MarkRowsOf(EqualNeedles<1>(needles, count), needles, text, separator, rowBits);
+        case 2:
+            return MarkRowsOf(EqualNeedles<2>(needles, count), needles, text, separator, rowBits);
+        case 3:
+            return MarkRowsOf(EqualNeedles<3>(needles, count), needles, text, separator, rowBits);
+        default:
+            return MarkRowsOf(EqualNeedles<4>(needles, count), needles, text, separator, rowBits);
+    }
 }
 
 void MarkRowsAtWidth(const std::string_view* needles, std::size_t count, std::string_view text,
