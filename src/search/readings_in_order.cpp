@@ -85,7 +85,7 @@ Plan MakePlan(const std::vector<ReadingsFinder>& keywords) {
 template <std::size_t... J>
 __attribute__((always_inline)) inline std::uint64_t CarryAll(std::uint64_t ends,
                                                              const std::uint64_t* hits,
-                                                             unsigned char* carries,
+                                                             bool* carries,
                                                              std::index_sequence<J...>) {
     std::uint64_t blocked = ends;
     std::uint64_t ended = 0;
@@ -167,7 +167,7 @@ private:
     ReadingsColumn::RareCharacters::const_iterator nextRare_;
     ReadingsColumn::RareCharacters::const_iterator rareEnd_;
     std::size_t keywordOf_[kMaxPositions];
-    unsigned char carries_[kKeywords] = {};
+    bool carries_[kKeywords] = {};
     RowMarks marks_;
 };
 

@@ -50,14 +50,21 @@ struct RowMarks {
 // start (the separators, and each row up to the first allowed hit of the needle before) and
 // becomes the same for the next needle; carry whether the row running past the round has been
 // reached. Kept as blocked rather than allowed positions, and added in one instruction with
-// its carry, the step that the next needle waits for is four instructions long.
+// its carry, the step that the next needle waits for is four instructions.
 __attribute__((always_inline)) inline std::uint64_t CarryThrough(std::uint64_t ends,
-                                                                 std::uint64_t hits,
-                                                                 unsigned char& carry,
+                                                                 std::uint64_t hits, bool& carry,
                                                                  std::uint64_t& blocked) {
     hits &= ~blocked;
-    unsigned long long sum = 0;
-    carry = _addcarry_u64(carry, ~ends, hits, &sum);
+    // One add-with-carry, written out: the intrinsic takes the sum by pointer, which the compiler
+    // treats as a store that may reach any variable whose address is taken, and so kept a
+    // one-needle pass's carry and marks in memory (a tenth slower, measured with vorn-bench).
+    std::uint64_t sum = ~ends;
+    unsigned char carried = carry ? 1 : 0;
+    asm("addb $-1, %[carried]\n\tadcq %[hits], %[sum]\n\tsetc %[carried]"
+        : [sum] "+r"(sum), [carried] "+r"(carried)
+        : [hits] "r"(hits)
+        : "cc");
+    carry = carried != 0;
     blocked = (sum & ~hits) | ends;
     return sum & ends;
 }

@@ -242,7 +242,7 @@ struct EqualNeedles {
 
 // The bytes after the last whole round, one by one: needle j is looked for once needles 0 to
 // j - 1 have been found.
-void MarkRest(const std::string_view* needles, std::size_t count, const unsigned char* carries,
+void MarkRest(const std::string_view* needles, std::size_t count, const bool* carries,
               std::string_view text, std::size_t start, char separator, RowMarks& marks) {
     marks.rowBits[marks.word] = marks.marks;
     std::size_t row = marks.Rows();
@@ -281,7 +281,7 @@ __attribute__((target("avx2,bmi,bmi2"), always_inline)) inline void MarkRowsOf(
     const std::size_t size = text.size();
 
     // Per needle: the row running past the last round has an allowed hit of it.
-    unsigned char carries[kMaxMarkedNeedles] = {};
+    bool carries[kMaxMarkedNeedles] = {};
     RowMarks marks{rowBits};
     std::size_t start = 0;
     for (; size >= kSpan && start <= size - kSpan; start += kRound) {
@@ -399,7 +399,7 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void 
     const char* bytes = text.data();
     const std::size_t size = text.size();
 
-    unsigned char carries[kMaxMarkedNeedles] = {};
+    bool carries[kMaxMarkedNeedles] = {};
     RowMarks marks{rowBits};
     std::size_t start = 0;
     for (; size >= kSpan && start <= size - kSpan; start += kRound) {
