@@ -17,8 +17,11 @@ namespace vorn {
 namespace {
 
 // Checking a row for one more keyword costs about what a marking pass spends on this many bytes
-// of the column; measured with vorn-bench.
+// of the column: the folded column's figure, which vorn-bench's multiple-keyword lines bear out
+// for this pass too.
 constexpr std::size_t kBytesPerCheckWorthMarking = 256;
+// Rows looked at, spread over the column, to tell how many hold a keyword.
+constexpr RowNumber kSampledRows = 1024;
 // A pass compares this many leading positions of each keyword; rows it marks for a longer one
 // are checked in full after.
 constexpr std::size_t kComparedPositions = 8;
@@ -79,9 +82,23 @@ Plan MakePlan(const std::vector<ReadingsFinder>& keywords) {
     return plan;
 }
 
+// How many rows of the column hold the keyword, judged by a sample of rows spread over it. The
+// byte counts take a keyword's letters as independent, which in questions they are not: the
+// initials of common words ("zd", "sy") are in ten times as many rows as they expect.
+double SampledRows(const FoldedColumn& symbols, const ReadingsFinder& keyword) {
+    const RowNumber count = symbols.RowCount();
+    const RowNumber samples = std::min(count, kSampledRows);
+    std::size_t holding = 0;
+    for (RowNumber i = 0; i < samples; ++i) {
+        const auto row = static_cast<RowNumber>(1 + std::uint64_t{i} * count / samples);
+        holding += symbols.RowContains(row, keyword) ? 1 : 0;
+    }
+    return samples == 0 ? 0 : static_cast<double>(holding) * count / samples;
+}
+
 #if VORN_X86_KERNELS
-// Every keyword's step of a round, one after the other, written out so that the carries stay in
-// registers. Returns the separators the last keyword's carries reached.
+// Every keyword's step of a round, one after the other, unrolled at compile time. Returns the
+// separators the last keyword's carries reached.
 template <std::size_t... J>
 __attribute__((always_inline)) inline std::uint64_t CarryAll(std::uint64_t ends,
                                                              const std::uint64_t* hits,
@@ -359,8 +376,9 @@ void FindReadingsInOrder(const ReadingsColumn& column, const std::vector<Reading
     // Where the widest marking pass is missing, the AVX2 one.
     const Kernel marking =
         MarksReadingsInOrder(kernel) || kernel == Kernel::Scalar ? kernel : Kernel::Avx2;
+    const bool markable = MarksReadingsInOrder(marking) && keywords.size() <= kMaxMarkedNeedles;
     const auto worthMarking = [&](double rowsToCheck) {
-        return MarksReadingsInOrder(marking) && keywords.size() <= kMaxMarkedNeedles &&
+        return markable &&
                rowsToCheck * static_cast<double>(keywords.size() * kBytesPerCheckWorthMarking) >
                    static_cast<double>(symbols.Bytes().size());
     };
@@ -368,9 +386,10 @@ void FindReadingsInOrder(const ReadingsColumn& column, const std::vector<Reading
         keywords.begin(), keywords.end(), [](const ReadingsFinder& a, const ReadingsFinder& b) {
             return a.ExpectedCandidates() < b.ExpectedCandidates();
         });
-    // When the byte counts already say the rarest keyword is everywhere, its own scan, which
-    // only decides between the two ways, is skipped.
-    if (worthMarking(rarest.ExpectedCandidates())) {
+    // When many rows hold the rarest keyword, its own scan, which finds them one by one and
+    // would only decide between the two ways, is skipped.
+    if (markable &&
+        worthMarking(std::max(rarest.ExpectedCandidates(), SampledRows(symbols, rarest)))) {
         MarkReadingsInOrder(column, keywords, rows, marking);
         return;
     }

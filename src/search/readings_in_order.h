@@ -15,8 +15,9 @@ bool MarksReadingsInOrder(ReadingsFinder::Kernel kernel);
 
 // Every row of the column in which the keywords (at least one, none empty) occur in order,
 // ascending, into rows (emptied first): each found at or after where the one before it was
-// found, as FoldedColumn::ContainsInOrder tells for one row. The rarest keyword's rows are
-// checked one by one, or, when the byte counts say many rows will pass, all rows are marked.
+// found, as FoldedColumn::ContainsInOrder tells for one row. The rows of the keyword the byte
+// counts call rarest are checked one by one, or, when a sample of rows says many hold it, all
+// rows are marked.
 void FindReadingsInOrder(const ReadingsColumn& column, const std::vector<ReadingsFinder>& keywords,
                          std::vector<RowNumber>& rows,
                          ReadingsFinder::Kernel kernel = ReadingsFinder::BestKernel());
