@@ -143,6 +143,7 @@ struct Queries {
     std::string frequentKeywords;     // the three commonest characters: a stress case
     std::string tenFrequentKeywords;  // the ten commonest characters, as ten keywords
     std::string tenFrequentInitials;  // the ten commonest initials, as ten keywords
+    std::string frequentPairs;        // the four commonest pairs of initials, as four keywords
     std::string initials;
     std::string readings;  // a question's first 7 characters, one or more by another reading
 };
@@ -167,16 +168,10 @@ std::string LastReadings(std::string_view question, std::size_t letters) {
     return typed;
 }
 
-// The commonest characters of a column's first rows (Chinese ones, or any), as keywords.
-std::string FrequentKeywords(const TextColumn& column, std::size_t count, bool chineseOnly) {
-    std::map<std::string, std::size_t> counts;
-    for (RowNumber row = 1; row <= std::min<RowNumber>(column.RowCount(), 10000); ++row) {
-        for (const std::string& c : Characters(column.Row(row))) {
-            if (c != " " && (!chineseOnly || IsChinese(c))) ++counts[c];
-        }
-    }
+// The count texts counted most often, commonest first, as keywords.
+std::string Commonest(const std::map<std::string, std::size_t>& counts, std::size_t count) {
     std::vector<std::pair<std::size_t, std::string>> ranked;
-    for (const auto& [c, n] : counts) ranked.emplace_back(n, c);
+    for (const auto& [text, n] : counts) ranked.emplace_back(n, text);
     std::sort(ranked.rbegin(), ranked.rend());
     std::string keywords;
     for (std::size_t i = 0; i < count && i < ranked.size(); ++i) {
@@ -185,11 +180,39 @@ std::string FrequentKeywords(const TextColumn& column, std::size_t count, bool c
     return keywords;
 }
 
+// The commonest characters of a column's first rows (Chinese ones, or any), as keywords.
+std::string FrequentKeywords(const TextColumn& column, std::size_t count, bool chineseOnly) {
+    std::map<std::string, std::size_t> counts;
+    for (RowNumber row = 1; row <= std::min<RowNumber>(column.RowCount(), 10000); ++row) {
+        for (const std::string& c : Characters(column.Row(row))) {
+            if (c != " " && (!chineseOnly || IsChinese(c))) ++counts[c];
+        }
+    }
+    return Commonest(counts, count);
+}
+
+// The commonest pairs of letters side by side in the initials of a column's first rows (the
+// initials of common two-character words), as keywords.
+std::string FrequentPairs(const TextColumn& column, std::size_t count) {
+    std::map<std::string, std::size_t> counts;
+    for (RowNumber row = 1; row <= std::min<RowNumber>(column.RowCount(), 10000); ++row) {
+        const std::string_view text = column.Row(row);
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (std::islower(static_cast<unsigned char>(text[i])) &&
+                std::islower(static_cast<unsigned char>(text[i + 1]))) {
+                ++counts[std::string(text.substr(i, 2))];
+            }
+        }
+    }
+    return Commonest(counts, count);
+}
+
 Queries ChooseQueries(const QuestionBank& bank) {
     Queries queries;
     queries.frequentKeywords = FrequentKeywords(bank.QuestionColumn(), 3, true);
     queries.tenFrequentKeywords = FrequentKeywords(bank.QuestionColumn(), 10, true);
     queries.tenFrequentInitials = FrequentKeywords(bank.InitialsColumn(), 10, false);
+    queries.frequentPairs = FrequentPairs(bank.InitialsColumn(), 4);
     for (RowNumber row = bank.QuestionCount() / 3 + 1; row <= bank.QuestionCount(); ++row) {
         const std::vector<std::string> chars = Characters(bank.Questions(row));
         if (chars.size() < 14 || bank.Initials(row).size() < 7) continue;
@@ -414,6 +437,7 @@ ReadingsFigures RunReadings(const BankIndex& index, const QuestionBank& bank, co
     all.Narrowing("stress: narrowing 4->5", true, 4, q.readings.substr(0, 4),
                   q.readings.substr(0, 5));
     all.WorstTyped("stress: multi, 10 frequent initials", true, q.tenFrequentInitials);
+    all.WorstTyped("stress: multi, 4 frequent pairs", true, q.frequentPairs);
     figures.worstMs = all.WorstMs();
     std::printf(
         "readings summary: records=%zu full_scan_vs_stored=%.2f worst_keystroke_ms=%.3f "

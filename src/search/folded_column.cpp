@@ -6,42 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "search/row_set.h"
 #include "search/text_fold.h"
 
 namespace vorn {
-namespace {
-
-// Appends first + i for each bit i set in marks, for the rows first to end - 1. Eight rows are
-// written per turn whether marked or not, and the surplus cut off after: the loop then runs a
-// number of turns that hardly varies from word to word, where a branch per row would not.
-void AppendMarkedRows(const std::uint64_t* marks, RowNumber first, RowNumber end,
-                      std::vector<RowNumber>& rows) {
-    const std::size_t words = (end - first + 63) / 64;
-    std::size_t marked = 0;
-    for (std::size_t word = 0; word < words; ++word) {
-        marked += static_cast<std::size_t>(__builtin_popcountll(marks[word]));
-    }
-    std::size_t size = rows.size();
-    rows.resize(size + marked + 8);
-    RowNumber* out = rows.data();
-    for (std::size_t word = 0; word < words; ++word) {
-        std::uint64_t bits = marks[word];
-        const RowNumber base = first + static_cast<RowNumber>(word * 64);
-        RowNumber* next = out + size;
-        size += static_cast<std::size_t>(__builtin_popcountll(bits));
-        while (bits != 0) {
-            for (int i = 0; i < 8; ++i) {
-                next[i] = base + static_cast<RowNumber>(bits == 0 ? 0 : __builtin_ctzll(bits));
-                bits &= bits - 1;
-            }
-            next += 8;
-        }
-    }
-    rows.resize(size);
-}
-
-}  // namespace
-
 FoldedColumn::FoldedColumn(const TextColumn& source) : text_(kSeparator) {
     const RowNumber count = source.RowCount();
     text_.Reserve(source.Bytes().size(), count);

@@ -36,6 +36,10 @@ void Narrow(const BankIndex& index, const SearchState& state, ResultLists& lists
     if (state.PinyinMode) {
         InitialsMatch match(index, query, state.AllReadings);
         match.PrepareFor(lists.List1.size());
+        if (match.MatchesNothing()) {
+            ClearLists(lists);
+            return;
+        }
         NarrowLists(lists, [&match](RowNumber question, RowNumber initials) {
             return match.Matches(initials, question);
         });
@@ -51,6 +55,10 @@ void Narrow(const BankIndex& index, const SearchState& state, ResultLists& lists
         // Many rows on display: one scan of the column costs less than testing each of them.
         std::vector<RowNumber> found;
         column.FindRows(finder, found);
+        if (found.empty()) {
+            ClearLists(lists);
+            return;
+        }
         const RowSet holding(found);
         NarrowLists(lists, [&holding](RowNumber question, RowNumber) {
             return holding.Contains(question);

@@ -25,6 +25,9 @@ public:
     // scan of each column answers every test at once for less than testing them one by one.
     void PrepareFor(std::size_t rows);
 
+    // After PrepareFor has scanned the columns: no row of the bank matches.
+    bool MatchesNothing() const { return prepared_ && storedRows_.Empty() && readingRows_.Empty(); }
+
     // A row on display: its initials by the stored rule, its question by the readings.
     // Defined here so that narrowing, which asks for every row on display, inlines it.
     bool Matches(RowNumber initialsRow, RowNumber questionRow) const {

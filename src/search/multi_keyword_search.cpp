@@ -1,9 +1,7 @@
 #include "search/multi_keyword_search.h"
 
-#include <algorithm>
-
 #include "search/initials_match.h"
-#include "search/readings_finder.h"
+#include "search/readings_in_order.h"
 #include "search/text_fold.h"
 
 namespace vorn {
@@ -28,32 +26,20 @@ void FindRowsWithKeywords(const FoldedColumn& column, const std::vector<std::str
 }
 
 // The same order rule over the questions' readings: every keyword read as a run of characters,
-// each at or after where the one before it was found. Rows come from the longest keyword, the
-// one least likely to turn up, and are then checked for all.
+// each at or after where the one before it was found.
 void FindRowsWithKeywordReadings(const ReadingsColumn& readings,
                                  const std::vector<std::string>& keywords,
                                  std::vector<RowNumber>& rows) {
     std::vector<ReadingsFinder> finders;
-    std::size_t longest = 0;
-    std::size_t longestSize = 0;
     for (const std::string& keyword : keywords) {
         const std::string folded = FoldText(keyword);
-        if (folded.empty()) continue;
-        if (folded.size() > longestSize) {
-            longest = finders.size();
-            longestSize = folded.size();
-        }
-        finders.emplace_back(folded, readings);
+        if (!folded.empty()) finders.emplace_back(folded, readings);
     }
-    const FoldedColumn& column = readings.Symbols();
     if (finders.empty()) {
-        column.FindRowsWith(ReadingsFinder("", readings), rows);
+        readings.Symbols().FindRowsWith(ReadingsFinder("", readings), rows);
         return;
     }
-    column.FindRowsWith(finders[longest], rows);
-    if (finders.size() == 1) return;
-    const auto rejected = [&](RowNumber row) { return !column.ContainsInOrder(row, finders); };
-    rows.erase(std::remove_if(rows.begin(), rows.end(), rejected), rows.end());
+    FindReadingsInOrder(readings, finders, rows);
 }
 
 }  // namespace

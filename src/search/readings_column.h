@@ -74,9 +74,12 @@ public:
     // Bytes held for the column, its row offsets and the rare characters.
     std::size_t MemoryBytes() const;
 
-private:
-    using RareCharacters = std::vector<std::pair<std::size_t, LetterMask>>;  // by offset
+    // The rare characters by offset, ascending, with their letters: for passes that meet them
+    // in order of offset.
+    using RareCharacters = std::vector<std::pair<std::size_t, LetterMask>>;
+    const RareCharacters& Rare() const { return rare_; }
 
+private:
     static Writer WriteRows(const FoldedColumn& questions);
 
     RareCharacters rare_;

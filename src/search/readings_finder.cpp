@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "search/byte_set_lookup.h"
 #include "search/simd_kernels.h"
 
 #if VORN_X86_KERNELS
@@ -11,37 +12,7 @@
 namespace vorn {
 namespace {
 
-bool Holds(const ByteSet& set, unsigned char byte) { return (set[byte / 64] >> (byte % 64)) & 1; }
-
-std::array<std::uint8_t, 32> TablesOf(const ByteSet& set) {
-    std::array<std::uint8_t, 32> tables{};
-    for (unsigned byte = 0; byte < 256; ++byte) {
-        if (!Holds(set, static_cast<unsigned char>(byte))) continue;
-        tables[(byte < 0x80 ? 0 : 16) + (byte & 15)] |=
-            static_cast<std::uint8_t>(1u << ((byte >> 4) & 7));
-    }
-    return tables;
-}
-
 #if VORN_X86_KERNELS
-__attribute__((target("avx2"), always_inline)) inline __m256i Broadcast(const std::uint8_t* table) {
-    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table)));
-}
-
-// The bytes of 32 that are not in the set, as a vector of 0xFF (not in it) and 0.
-__attribute__((target("avx2"), always_inline)) inline __m256i NotInSet(__m256i bytes, __m256i low,
-                                                                       __m256i high) {
-    const __m256i top = _mm256_set1_epi8(static_cast<char>(0x80));
-    const __m256i rows = _mm256_or_si256(_mm256_shuffle_epi8(low, bytes),
-                                         _mm256_shuffle_epi8(high, _mm256_xor_si256(bytes, top)));
-    const __m256i bitOfRow =
-        _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16,
-                         32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(7));
-    const __m256i hit = _mm256_and_si256(rows, _mm256_shuffle_epi8(bitOfRow, row));
-    return _mm256_cmpeq_epi8(hit, _mm256_setzero_si256());
-}
-
 // Both probes' tables in registers, each of 128 entries in two vectors: entry b & 127 has its
 // top bit set when b is accepted and b < 128, the bit below it when b + 128 is.
 struct PackedTable {
@@ -130,7 +101,11 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
         accepted_.push_back(bytes.bytes);
         expected.push_back(bytes.count);
     }
-    if (wanted_.empty()) return;
+    const double total = static_cast<double>(column.Symbols().Bytes().size());
+    if (wanted_.empty()) {
+        expectedCandidates_ = total;
+        return;
+    }
     // The prefilter tests the two positions least likely to accept a byte.
     std::vector<std::size_t> order(expected.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -139,27 +114,30 @@ ReadingsFinder::ReadingsFinder(std::string_view foldedQuery, const ReadingsColum
     first_ = order[0];
     second_ = order.size() > 1 ? order[1] : order[0];
     third_ = order.size() > 2 ? order[2] : second_;
-    const double total = static_cast<double>(column.Symbols().Bytes().size());
+    expectedCandidates_ = order.size() == 1
+                              ? static_cast<double>(expected[first_])
+                              : static_cast<double>(expected[first_]) *
+                                    static_cast<double>(expected[second_]) / std::max(1.0, total);
     threeProbes_ = order.size() > 2 && static_cast<double>(expected[first_]) *
                                                static_cast<double>(expected[second_]) *
                                                kBytesPerCandidate >
                                            total * total;
-    firstTables_ = TablesOf(accepted_[first_]);
-    secondTables_ = TablesOf(accepted_[second_]);
+    firstTables_ = NibbleTablesOf(accepted_[first_]);
+    secondTables_ = NibbleTablesOf(accepted_[second_]);
     // The top bit answers for the byte below 128, the bit under it for the one above.
     for (unsigned byte = 0; byte < 256; ++byte) {
         const auto b = static_cast<unsigned char>(byte);
         const auto bit = static_cast<std::uint8_t>(byte < 128 ? 0x80 : 0x40);
-        if (Holds(accepted_[first_], b)) packedTables_[byte & 127] |= bit;
-        if (Holds(accepted_[second_], b)) packedTables_[128 + (byte & 127)] |= bit;
-        if (Holds(accepted_[third_], b)) packedTables_[256 + (byte & 127)] |= bit;
+        if (SetHolds(accepted_[first_], b)) packedTables_[byte & 127] |= bit;
+        if (SetHolds(accepted_[second_], b)) packedTables_[128 + (byte & 127)] |= bit;
+        if (SetHolds(accepted_[third_], b)) packedTables_[256 + (byte & 127)] |= bit;
     }
 }
 
 bool ReadingsFinder::MatchesAt(const char* at) const {
     for (std::size_t k = 0; k < wanted_.size(); ++k) {
         const auto byte = static_cast<unsigned char>(at[k]);
-        if (!Holds(accepted_[k], byte)) return false;
+        if (!SetHolds(accepted_[k], byte)) return false;
         if (byte == ReadingsColumn::kRareSymbol &&
             (column_->RareLetters(static_cast<std::size_t>(at + k - columnStart_)) & wanted_[k]) ==
                 0) {
@@ -172,7 +150,7 @@ bool ReadingsFinder::MatchesAt(const char* at) const {
 std::size_t ReadingsFinder::FindScalar(const char* haystack, std::size_t from,
                                        std::size_t last) const {
     for (std::size_t start = from; start <= last; ++start) {
-        if (Holds(accepted_[first_], static_cast<unsigned char>(haystack[start + first_])) &&
+        if (SetHolds(accepted_[first_], static_cast<unsigned char>(haystack[start + first_])) &&
             MatchesAt(haystack + start)) {
             return start;
         }
@@ -196,8 +174,8 @@ __attribute__((target("avx2"))) std::size_t ReadingsFinder::FindAvx2(const char*
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + start + first_));
         const __m256i bytesB =
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + start + second_));
-        auto mask = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(
-            _mm256_or_si256(NotInSet(bytesA, lowA, highA), NotInSet(bytesB, lowB, highB))));
+        auto mask = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(
+            NotInSet(KeysOf(bytesA), lowA, highA), NotInSet(KeysOf(bytesB), lowB, highB))));
         if (mask == 0) continue;
         if (last - start < 31) mask &= (std::uint32_t{2} << (last - start)) - 1;
         for (; mask != 0; mask &= mask - 1) {

@@ -25,6 +25,17 @@ public:
 
     bool Empty() const { return wanted_.empty() && findable_; }
 
+    // Per query position, the bytes of the column it accepts (kRareSymbol accepted when a rare
+    // character might be typed so: that byte must then be checked by its position). A position
+    // holding a character that cannot be typed accepts nothing.
+    const std::vector<ByteSet>& AcceptedBytes() const { return accepted_; }
+    // Per query position, the letter typed there (0 for a character that cannot be typed).
+    const std::vector<LetterMask>& TypedLetters() const { return wanted_; }
+
+    // How many candidates the prefilter is expected to stop at in the column, by its byte
+    // counts: a measure of how rare the query is, to pick the one worth scanning for.
+    double ExpectedCandidates() const { return expectedCandidates_; }
+
     // As SubstringFinder::Find, over text from the readings column (haystack and readable
     // bytes after it lie inside the column's bytes).
     std::size_t Find(std::string_view haystack, std::size_t from, std::size_t readable) const;
@@ -51,6 +62,7 @@ private:
     std::vector<LetterMask> wanted_;  // per query position, the letter typed there
     std::vector<ByteSet> accepted_;   // per query position
     bool findable_ = true;
+    double expectedCandidates_ = 0;
     std::size_t first_ = 0;  // the two positions the prefilter tests
     std::size_t second_ = 0;
     // And a third, where two would let through many candidates (AVX-512 only).

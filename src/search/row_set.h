@@ -15,6 +15,8 @@ public:
     RowSet() = default;
     explicit RowSet(const std::vector<RowNumber>& rows);
 
+    bool Empty() const { return words_.empty(); }
+
     bool Contains(RowNumber row) const {
         const std::size_t word = row / 64;
         return word < words_.size() && ((words_[word] >> (row % 64)) & 1) != 0;
@@ -23,5 +25,9 @@ public:
 private:
     std::vector<std::uint64_t> words_;
 };
+
+// Appends first + i for each bit i set in marks, for the rows first to end - 1.
+void AppendMarkedRows(const std::uint64_t* marks, RowNumber first, RowNumber end,
+                      std::vector<RowNumber>& rows);
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "search/row_marking.h"
 #include "search/simd_kernels.h"
 
 #if VORN_X86_KERNELS
@@ -135,13 +136,6 @@ __attribute__((always_inline)) inline void OrBits(std::uint64_t* words, std::siz
     words[at / 64 + 1] |= (value >> 1) >> (63 - shift);
 }
 
-// The 64-bit mask of a round from the byte masks of its two halves.
-__attribute__((target("avx2"), always_inline)) inline std::uint64_t JoinMasks(__m256i low,
-                                                                              __m256i high) {
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
-}
-
 // Byte k of the result is all ones when bytes[i] and wanted[i] agree at byte k for every i
 // (or anything[i] allows any byte there). Folded over a compile-time list of i, so that the
 // vectors stay in registers.
@@ -162,6 +156,16 @@ __attribute__((target("avx2"), always_inline)) inline void LoadShifted(const cha
     ((low[I] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + I)),
       high[I] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + I + 32))),
      ...);
+}
+
+// How many bytes a marking pass compares of each needle when that is the same for all of them
+// (keywords of one Chinese character each compare 3), else 0.
+std::size_t EqualComparedBytes(const std::string_view* needles, std::size_t count) {
+    const std::size_t length = std::min(needles[0].size(), kMarkedBytes);
+    const bool equal = std::all_of(needles, needles + count, [length](std::string_view needle) {
+        return std::min(needle.size(), kMarkedBytes) == length;
+    });
+    return equal ? length : 0;
 }
 
 // The needles of a marking pass. One short needle, the common case, has its length fixed at
@@ -214,46 +218,27 @@ struct SeveralNeedles {
     }
 };
 
-// The marks of a marking pass, one bit per row, filled a round at a time. The word being filled
-// stays in a register, stored whole each round: or-ing into memory would chain every round to
-// the store of the one before.
-struct RowMarks {
-    std::uint64_t* rowBits;
-    std::size_t word = 0;
-    unsigned used = 0;  // bits of the word holding rows already
-    std::uint64_t marks = 0;
+// Several needles compared by the same number of bytes, fixed at compile time.
+template <std::size_t kLength>
+struct EqualNeedles {
+    static constexpr std::size_t kCompared = kLength;
+    std::size_t count;
+    __m256i wanted[kMaxMarkedNeedles][kLength];
 
-    // A round's rows: one per bit of ends, marked where ended has the same bit.
-    __attribute__((target("bmi,bmi2"), always_inline)) void Add(std::uint64_t ended,
-                                                                std::uint64_t ends) {
-        const std::uint64_t marked = _pext_u64(ended, ends);
-        const auto rows = static_cast<unsigned>(__builtin_popcountll(ends));
-        marks |= marked << used;
-        rowBits[word] = marks;
-        const bool full = used + rows >= 64;
-        // marked >> (64 - used), written so that nothing spills when used is 0.
-        const std::uint64_t spilled = (marked >> 1) >> (63 - used);
-        word += full ? 1 : 0;
-        marks = full ? spilled : marks;
-        used = (used + rows) % 64;
+    __attribute__((target("avx2"), always_inline))
+    EqualNeedles(const std::string_view* needles, std::size_t needleCount)
+        : count(needleCount) {
+        for (std::size_t j = 0; j < count; ++j) {
+            for (std::size_t i = 0; i < kLength; ++i)
+                wanted[j][i] = _mm256_set1_epi8(needles[j][i]);
+        }
     }
-    std::size_t Rows() const { return word * 64 + used; }
+    std::size_t Count() const { return count; }
+    __attribute__((target("avx2"), always_inline)) __m256i Hits(const __m256i* bytes,
+                                                                std::size_t j) const {
+        return MatchAll(bytes, wanted[j], std::make_index_sequence<kLength>());
+    }
 };
-
-// One needle's step of a round: each first allowed hit's carry runs through the rest of its row
-// to its separator. Returns the separators reached; allowed becomes where the next needle may
-// start, carry whether the row running past the round has been reached.
-__attribute__((always_inline)) inline std::uint64_t CarryThrough(std::uint64_t ends,
-                                                                 std::uint64_t hits, bool& carry,
-                                                                 std::uint64_t& allowed) {
-    hits &= allowed;
-    std::uint64_t sum = 0;
-    const bool overflow = __builtin_add_overflow(~ends, hits, &sum);
-    const bool carried = __builtin_add_overflow(sum, std::uint64_t{carry}, &sum);
-    carry = overflow || carried;
-    allowed = (~sum | hits) & ~ends;
-    return sum & ends;
-}
 
 // The bytes after the last whole round, one by one: needle j is looked for once needles 0 to
 // j - 1 have been found.
@@ -306,11 +291,11 @@ __attribute__((target("avx2,bmi,bmi2"), always_inline)) inline void MarkRowsOf(
         LoadShifted(bytes + start, low, high, std::make_index_sequence<Needles::kCompared>());
         const std::uint64_t ends = JoinMasks(_mm256_cmpeq_epi8(low[0], separators),
                                              _mm256_cmpeq_epi8(high[0], separators));
-        std::uint64_t allowed = ~ends;
+        std::uint64_t blocked = ends;
         std::uint64_t ended = 0;
         for (std::size_t j = 0; j < count; ++j) {
             const std::uint64_t hits = JoinMasks(compared.Hits(low, j), compared.Hits(high, j));
-            ended = CarryThrough(ends, hits, carries[j], allowed);
+            ended = CarryThrough(ends, hits, carries[j], blocked);
         }
         marks.Add(ended, ends);
     }
@@ -379,6 +364,29 @@ struct SeveralNeedles512 {
     }
 };
 
+// Several needles compared by the same number of bytes, as keywords of one Chinese character
+// each are: that number fixed at compile time, the round's loads stay in registers.
+template <std::size_t kLength>
+struct EqualNeedles512 {
+    static constexpr std::size_t kCompared = kLength;
+    std::size_t count;
+    __m512i wanted[kMaxMarkedNeedles][kLength];
+
+    __attribute__((target("avx512f,avx512bw"), always_inline))
+    EqualNeedles512(const std::string_view* needles, std::size_t needleCount)
+        : count(needleCount) {
+        for (std::size_t j = 0; j < count; ++j) {
+            for (std::size_t i = 0; i < kLength; ++i)
+                wanted[j][i] = _mm512_set1_epi8(needles[j][i]);
+        }
+    }
+    std::size_t Count() const { return count; }
+    __attribute__((target("avx512f,avx512bw"), always_inline)) std::uint64_t Hits(
+        const __m512i* shifted, std::size_t j) const {
+        return OneNeedle512<1>::HitsOf<kLength>(shifted, wanted[j]);
+    }
+};
+
 // MarkRowsOf with 64-byte vectors: one load per compared byte and round.
 template <class Needles>
 __attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void MarkRowsOf512(
@@ -403,10 +411,10 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void 
             shifted[i] = _mm512_loadu_si512(bytes + start + i);
         }
         const std::uint64_t ends = _mm512_cmpeq_epi8_mask(shifted[0], separators);
-        std::uint64_t allowed = ~ends;
+        std::uint64_t blocked = ends;
         std::uint64_t ended = 0;
         for (std::size_t j = 0; j < count; ++j) {
-            ended = CarryThrough(ends, compared.Hits(shifted, j), carries[j], allowed);
+            ended = CarryThrough(ends, compared.Hits(shifted, j), carries[j], blocked);
         }
         marks.Add(ended, ends);
     }
@@ -432,7 +440,23 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2"))) void MarkRowsAvx512(
                                      rowBits);
         }
     }
-    MarkRowsOf512(SeveralNeedles512(needles, count), needles, text, separator, rowBits);
+    switch (EqualComparedBytes(needles, count)) {
+        case 0:
+            return MarkRowsOf512(SeveralNeedles512(needles, count), needles, text, separator,
+                                 rowBits);
+        case 1:
+            return MarkRowsOf512(EqualNeedles512<1>(needles, count), needles, text, separator,
+                                 rowBits);
+        case 2:
+            return MarkRowsOf512(EqualNeedles512<2>(needles, count), needles, text, separator,
+                                 rowBits);
+        case 3:
+            return MarkRowsOf512(EqualNeedles512<3>(needles, count), needles, text, separator,
+                                 rowBits);
+        default:
+            return MarkRowsOf512(EqualNeedles512<4>(needles, count), needles, text, separator,
+                                 rowBits);
+    }
 }
 
 __attribute__((target("avx2,bmi,bmi2"))) void MarkRowsAvx2(const std::string_view* needles,
@@ -450,7 +474,18 @@ __attribute__((target("avx2,bmi,bmi2"))) void MarkRowsAvx2(const std::string_vie
                 return MarkRowsOf(OneNeedle<4>(needles[0]), needles, text, separator, rowBits);
         }
     }
-    MarkRowsOf(SeveralNeedles(needles, count), needles, text, separator, rowBits);
+    switch (EqualComparedBytes(needles, count)) {
+        case 0:
+            return MarkRowsOf(SeveralNeedles(needles, count), needles, text, separator, rowBits);
+        case 1:
+            return MarkRowsOf(EqualNeedles<1>(needles, count), needles, text, separator, rowBits);
+        case 2:
+            return MarkRowsOf(EqualNeedles<2>(needles, count), needles, text, separator, rowBits);
+        case 3:
+            return MarkRowsOf(EqualNeedles<3>(needles, count), needles, text, separator, rowBits);
+        default:
+            return MarkRowsOf(EqualNeedles<4>(needles, count), needles, text, separator, rowBits);
+    }
 }
 
 void MarkRowsAtWidth(const std::string_view* needles, std::size_t count, std::string_view text,

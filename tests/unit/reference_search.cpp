@@ -240,6 +240,15 @@ void MultiKeywordSearch(const QuestionBank& bank, SearchState& state) {
     }
 }
 
+bool ReadingsHoldInOrder(std::string_view question, const std::vector<std::string>& keywords) {
+    std::size_t p = 1;
+    for (const std::string& keyword : keywords) {
+        p = ReadingsInStr(p, question, ToUtf16(keyword));
+        if (p == 0) return false;
+    }
+    return true;
+}
+
 void SearchDispatch(const QuestionBank& bank, SearchState& state) {
     const SearchSettings& settings = state.settings;
     if (state.MultipleKeywords) {

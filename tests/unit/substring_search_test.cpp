@@ -193,8 +193,10 @@ TEST(MarkRowsInOrder, MarksTheRowsHoldingTheNeedlesInOrder) {
             text += row + '\xFF';
         }
         std::vector<std::string> needles(1 + random() % kMaxMarkedNeedles);
+        // Half the time all of one length, as keywords of one Chinese character each are.
+        const std::size_t shared = random() % 2 == 0 ? 1 + random() % 6 : 0;
         for (std::string& needle : needles) {
-            const std::size_t length = 1 + random() % 6;
+            const std::size_t length = shared != 0 ? shared : 1 + random() % 6;
             for (std::size_t i = 0; i < length; ++i) needle += alphabet[random() % 3];
         }
         const std::vector<std::string_view> views(needles.begin(), needles.end());
