@@ -20,7 +20,7 @@ install_vorn() { HOME="$home" VORN_BUILD_DIR="$build_dir" "$source_dir/scripts/i
 install_vorn
 app="$home/.local/share/vorn"
 entry="$home/.local/share/applications/vorn.desktop"
-for file in "$app/vorn" "$app/vorn-cli" "$app/vorn.dat" "$entry" \
+for file in "$app/vorn" "$app/vorn-cli" "$app/vorn-recognize" "$app/vorn.dat" "$entry" \
     "$home/.local/share/icons/hicolor/scalable/apps/vorn.svg"; do
     [ -e "$file" ] || fail "not installed: $file"
 done

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #ifdef VORN_CLI_READS_PICTURES
 #include <QFont>
@@ -34,8 +36,8 @@ std::string Quote(const std::string& arg) {
 
 // Runs vorn-cli in folder with the arguments and optional standard input.
 CliRun RunCli(const TempFolder& folder, const std::vector<std::string>& args,
-              const std::string& input = "") {
-    std::string command = "cd " + Quote(folder.Path("")) + " && " + Quote(VORN_CLI);
+              const std::string& input = "", const std::string& program = VORN_CLI) {
+    std::string command = "cd " + Quote(folder.Path("")) + " && " + Quote(program);
     for (const std::string& arg : args) command += " " + Quote(arg);
     command +=
         " < " + Quote(folder.Write("stdin.txt", input)) + " 2>" + Quote(folder.Path("stderr.txt"));
@@ -444,7 +446,26 @@ TEST(Cli, RecognizeShowsNothingWhenNoQuestionIsCloseEnough) {
     ASSERT_GE(run.out.size(), expectedEnd.size());
     EXPECT_EQ(run.out.substr(run.out.size() - expectedEnd.size()), expectedEnd) << run.out;
 }
-#else
+#endif
+#if defined(VORN_CLI_STARTS_RECOGNIZE)
+// The recogniser's libraries are loaded by vorn-recognize alone; a vorn-cli without it beside
+// itself says so and fails, whatever the other commands do.
+TEST(Cli, RecognizeWithoutItsProgramSaysSo) {
+    TempFolder folder;
+    folder.Write("vorn.dat", kBank);
+    const std::string copy = folder.Path("vorn-cli");
+    ASSERT_EQ(std::system(("cp " + Quote(VORN_CLI) + " " + Quote(copy)).c_str()), 0);
+    const CliRun run = RunCli(folder, {"recognize", "question.png"}, "", copy);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    const std::string beside =
+        (std::filesystem::canonical(folder.Path("")) / "vorn-recognize").string();
+    EXPECT_EQ(run.err,
+              "vorn-cli recognize: cannot start " + beside + ": No such file or directory\n");
+    EXPECT_EQ(RunCli(folder, {"load"}, "", copy).status, 0);
+}
+#endif
+#if !defined(VORN_CLI_READS_PICTURES)
 TEST(Cli, RecognizeSaysReadingIsNotAvailable) {
     TempFolder folder;
     folder.Write("vorn.dat", kBank);
