@@ -248,15 +248,64 @@ TEST(SearchDifferential, NarrowsAsTheReferenceDoesOnLargerBanks) {
     }
 }
 
-// Long runs of rows without a match between the hits: the row cursor has to gallop.
-TEST(SearchDifferential, MatchesTheReferenceOnASparseLargeBank) {
-    Random random(77);
+// 20,000 rows, about one in a hundred (the first and the last among them) marked "前Npc后",
+// with the initials "qnpch"; the rest random text of 中, 国, n and p, with the initials "zz".
+QuestionBank SparselyMarkedBank(Random& random) {
     QuestionBank bank;
     for (RowNumber i = 1; i <= 20000; ++i) {
         const bool marked = random.Chance(1) || i == 1 || i == 20000;
         bank.AppendRow(marked ? "前Npc后" : random.Text({"中", "国", "n", "p"}, 8), "",
                        marked ? "qnpch" : "zz");
     }
+    return bank;
+}
+
+// Many rows on display and few of them kept: the rows found are looked up among those on
+// display when the display is as a scan lists it, and every row on display is tested otherwise
+// (rows in another order, or an initials list that differs, as screen reading may leave them).
+TEST(SearchDifferential, NarrowsManyRowsShownToFewAsTheReferenceDoes) {
+    using Rows = std::vector<RowNumber>;
+    Random random(2612);
+    const QuestionBank bank = SparselyMarkedBank(random);
+    const BankIndex index(bank);
+    Rows all(bank.QuestionCount());
+    for (RowNumber row = 1; row <= bank.QuestionCount(); ++row) all[row - 1] = row;
+    Rows reversed(all.rbegin(), all.rend());
+    Rows shifted(all.begin() + 1, all.end());
+    shifted.push_back(0);
+    const std::vector<ResultLists> shown = {
+        {all, all, all},
+        {reversed, reversed, reversed},
+        {all, shifted, shifted},
+        {all, all, shifted},
+        {all, Rows(all.begin(), all.begin() + 10), all},
+    };
+    for (const bool pinyin : {false, true}) {
+        for (const bool allReadings : {false, true}) {
+            for (const std::string query : {"npc", "前n", "qnp", "zzz", "zq"}) {
+                for (const ResultLists& lists : shown) {
+                    SearchState fast;
+                    fast.PinyinMode = pinyin;
+                    fast.AllReadings = allReadings;
+                    fast.settings.KeywordMinLen = 1;
+                    fast.settings.PinyinMinLen = 1;
+                    fast.lists = lists;
+                    fast.LastQueryLen = 1;
+                    fast.queryBox = query;
+                    SearchState reference = fast;
+                    SearchDispatch(index, fast);
+                    reference::SearchDispatch(bank, reference);
+                    ASSERT_TRUE(SameState(fast, reference, query));
+                }
+            }
+        }
+    }
+}
+
+// Long runs of rows without a match between the hits: the row cursor has to gallop.
+TEST(SearchDifferential, MatchesTheReferenceOnASparseLargeBank) {
+    Random random(77);
+    const QuestionBank bank = SparselyMarkedBank(random);
     const BankIndex index(bank);
     for (const bool pinyin : {false, true}) {
         for (const std::string query : {"npc", "ＮＰＣ", "前n", "pc后", "国", "zzz", "QNPCH"}) {
