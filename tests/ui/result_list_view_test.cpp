@@ -31,6 +31,15 @@ void LikeAResultList(QAbstractItemView& view) {
     view.setTextElideMode(Qt::ElideNone);
 }
 
+// The view set up as the main window sets up its lists, showing the model's rows.
+bool Shown(ResultListView& view, QStringListModel& model) {
+    LikeAResultList(view);
+    view.setModel(&model);
+    view.resize(200, 100);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 // A list view as the lists were, and the result list view, showing the same rows.
 struct SideBySide {
     explicit SideBySide(QStringListModel& model, QSize size) {
@@ -115,11 +124,7 @@ private slots:
     void rowsAreFoundWhereTheyAreDrawn() {
         QStringListModel model(Rows(50));
         ResultListView view;
-        LikeAResultList(view);
-        view.setModel(&model);
-        view.resize(200, 100);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(Shown(view, model));
         const int height = view.RowHeight();
         view.scrollTo(model.index(20), QAbstractItemView::PositionAtTop);
         QCOMPARE(view.verticalScrollBar()->value(), 20);
@@ -144,10 +149,7 @@ private slots:
     void aNewListIsShownFromItsTop() {
         QStringListModel model(Rows(50));
         ResultListView view;
-        view.setModel(&model);
-        view.resize(200, 100);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(Shown(view, model));
         view.scrollTo(model.index(30), QAbstractItemView::PositionAtTop);
         QCOMPARE(view.verticalScrollBar()->value(), 30);
         model.setStringList(Rows(60));
@@ -184,10 +186,7 @@ private slots:
     void assistiveTechnologyReadsTheRows() {
         QStringListModel model(Rows(40));
         ResultListView view;
-        view.setModel(&model);
-        view.resize(200, 100);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(Shown(view, model));
         QApplication::setActiveWindow(&view);
         view.setFocus();
         QTRY_VERIFY(view.hasFocus());
