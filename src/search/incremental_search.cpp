@@ -43,11 +43,12 @@ bool ShownAsScanned(const ResultLists& lists) {
     const std::vector<RowNumber>& initials = lists.List3;
     if (initials.size() != rows.size() || rows.empty()) return false;
     // Without an early exit the loop compiles to compares of many rows at a time.
-    bool scanned = initials[0] == rows[0];
+    unsigned scanned = initials[0] == rows[0];
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        scanned &= (rows[i - 1] < rows[i]) & (initials[i] == rows[i]);
+        scanned &= static_cast<unsigned>(rows[i - 1] < rows[i]) &
+                   static_cast<unsigned>(initials[i] == rows[i]);
     }
-    return scanned;
+    return scanned != 0;
 }
 
 // Keeps the rows on display that a scan found (ascending), finding each among the rows on
