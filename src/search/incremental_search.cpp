@@ -1,6 +1,5 @@
 #include "search/incremental_search.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -32,50 +31,6 @@ void NarrowLists(ResultLists& lists, Keep keep) {
     lists.List3.resize(kept);
 }
 
-// A scan that found this many rows among this many on display: looking each found row up costs
-// about as much as walking this many rows on display.
-constexpr std::size_t kShownRowsPerLookup = 64;
-
-// The rows on display as a scan lists them: ascending, each once, the initials list showing the
-// same rows. Then what is kept of them is the rows found, looked up by row number.
-bool ShownAsScanned(const ResultLists& lists) {
-    const std::vector<RowNumber>& rows = lists.List1;
-    const std::vector<RowNumber>& initials = lists.List3;
-    if (initials.size() != rows.size() || rows.empty()) return false;
-    // Without an early exit the loop compiles to compares of many rows at a time.
-    unsigned scanned = initials[0] == rows[0];
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        scanned &= static_cast<unsigned>(rows[i - 1] < rows[i]) &
-                   static_cast<unsigned>(initials[i] == rows[i]);
-    }
-    return scanned != 0;
-}
-
-// Keeps the rows on display that a scan found (ascending), finding each among the rows on
-// display instead of testing every one of them; the lists must be ShownAsScanned.
-void KeepFoundRows(ResultLists& lists, const std::vector<RowNumber>& found) {
-    std::vector<RowNumber>& rows = lists.List1;
-    lists.List2.resize(rows.size(), 0);
-    std::size_t kept = 0;
-    auto from = rows.begin();
-    for (const RowNumber row : found) {
-        from = std::lower_bound(from, rows.end(), row);
-        if (from == rows.end()) break;
-        if (*from != row) continue;
-        const std::size_t at = static_cast<std::size_t>(from - rows.begin());
-        lists.List2[kept] = lists.List2[at];
-        rows[kept] = row;
-        ++kept;
-    }
-    rows.resize(kept);
-    lists.List2.resize(kept);
-    lists.List3 = rows;
-}
-
-bool FewFound(std::size_t found, const ResultLists& lists) {
-    return found * kShownRowsPerLookup < lists.List1.size() && ShownAsScanned(lists);
-}
-
 void Narrow(const BankIndex& index, const SearchState& state, ResultLists& lists) {
     const std::string query = FoldText(state.Query);
     if (state.PinyinMode) {
@@ -83,10 +38,6 @@ void Narrow(const BankIndex& index, const SearchState& state, ResultLists& lists
         match.PrepareFor(lists.List1.size());
         if (match.MatchesNothing()) {
             ClearLists(lists);
-            return;
-        }
-        if (match.Scanned() && FewFound(match.FoundCount(), lists)) {
-            KeepFoundRows(lists, match.FoundRows());
             return;
         }
         NarrowLists(lists, [&match](RowNumber question, RowNumber initials) {
@@ -106,10 +57,6 @@ void Narrow(const BankIndex& index, const SearchState& state, ResultLists& lists
         column.FindRows(finder, found);
         if (found.empty()) {
             ClearLists(lists);
-            return;
-        }
-        if (FewFound(found.size(), lists)) {
-            KeepFoundRows(lists, found);
             return;
         }
         const RowSet holding(found);

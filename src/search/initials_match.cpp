@@ -32,19 +32,14 @@ void InitialsMatch::PrepareFor(std::size_t rows) {
     std::size_t scanned = index_->Initials().Bytes().size();
     if (readings_) scanned += index_->Readings().Symbols().Bytes().size();
     if (rows * FoldedColumn::kBytesPerRowTest < scanned) return;
-    index_->Initials().FindRows(stored_, storedFound_);
-    storedRows_ = RowSet(storedFound_);
+    std::vector<RowNumber> found;
+    index_->Initials().FindRows(stored_, found);
+    storedRows_ = RowSet(found);
     if (readings_) {
-        index_->Readings().Symbols().FindRowsWith(*readings_, readingFound_);
-        readingRows_ = RowSet(readingFound_);
+        index_->Readings().Symbols().FindRowsWith(*readings_, found);
+        readingRows_ = RowSet(found);
     }
     prepared_ = true;
-}
-
-std::vector<RowNumber> InitialsMatch::FoundRows() const {
-    std::vector<RowNumber> rows = storedFound_;
-    MergeRows(rows, readingFound_);
-    return rows;
 }
 
 bool InitialsMatch::TestTexts(RowNumber initialsRow, RowNumber questionRow) const {

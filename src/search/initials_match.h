@@ -28,12 +28,6 @@ public:
     // After PrepareFor has scanned the columns: no row of the bank matches.
     bool MatchesNothing() const { return prepared_ && storedRows_.Empty() && readingRows_.Empty(); }
 
-    // Whether PrepareFor scanned the columns; then how many rows each rule found (a row may be
-    // counted twice), and the rows found by either, ascending.
-    bool Scanned() const { return prepared_; }
-    std::size_t FoundCount() const { return storedFound_.size() + readingFound_.size(); }
-    std::vector<RowNumber> FoundRows() const;
-
     // A row on display: its initials by the stored rule, its question by the readings.
     // Defined here so that narrowing, which asks for every row on display, inlines it.
     bool Matches(RowNumber initialsRow, RowNumber questionRow) const {
@@ -52,8 +46,6 @@ private:
     std::optional<ReadingsFinder> readings_;
     // Filled by PrepareFor when scanning pays: which rows match by each rule.
     bool prepared_ = false;
-    std::vector<RowNumber> storedFound_;
-    std::vector<RowNumber> readingFound_;
     RowSet storedRows_;
     RowSet readingRows_;
 };

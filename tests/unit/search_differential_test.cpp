@@ -260,9 +260,8 @@ QuestionBank SparselyMarkedBank(Random& random) {
     return bank;
 }
 
-// Many rows on display and few of them kept: the rows found are looked up among those on
-// display when the display is as a scan lists it, and every row on display is tested otherwise
-// (rows in another order, or an initials list that differs, as screen reading may leave them).
+// Many rows on display and few of them kept, the display as a scan lists it or in another order,
+// or with an initials list that differs from it, as screen reading may leave them.
 TEST(SearchDifferential, NarrowsManyRowsShownToFewAsTheReferenceDoes) {
     using Rows = std::vector<RowNumber>;
     Random random(2612);
