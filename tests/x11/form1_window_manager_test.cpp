@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -249,9 +248,3 @@ TEST_F(Form1WindowManagerTest, ComingBackToTheWindowKeepsTheQuestionShown) {
 
 }  // namespace
 }  // namespace vorn::test
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

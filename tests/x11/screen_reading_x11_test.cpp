@@ -224,9 +224,3 @@ TEST_F(ScreenReadingX11Test, EachQuestionOnScreenBringsItsAnswer) {
 
 }  // namespace
 }  // namespace vorn::test
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
