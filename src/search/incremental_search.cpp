@@ -1,5 +1,6 @@
 #include "search/incremental_search.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -31,11 +32,50 @@ void NarrowLists(ResultLists& lists, Keep keep) {
     lists.List3.resize(kept);
 }
 
+// A scan that found fewer rows than this many on display for each: looking each of them up
+// among the rows on display costs less than walking all of those.
+constexpr std::size_t kShownRowsPerLookup = 64;
+
+// Keeps the rows on display that a scan of the whole bank found (ascending). Lists of
+// sameAscendingRows that hold many more rows than were found are searched for the rows found;
+// otherwise every question row on display is looked up in what was found.
+void KeepRowsFound(ResultLists& lists, const std::vector<RowNumber>& found) {
+    if (found.empty()) {
+        ClearLists(lists);
+        return;
+    }
+    std::vector<RowNumber>& shown = lists.List1;
+    if (lists.sameAscendingRows && found.size() * kShownRowsPerLookup < shown.size()) {
+        std::vector<RowNumber> kept;
+        auto from = shown.begin();
+        for (const RowNumber row : found) {
+            from = std::lower_bound(from, shown.end(), row);
+            if (from == shown.end()) break;
+            if (*from == row) kept.push_back(row);
+        }
+        shown = kept;
+        lists.List2 = kept;
+        lists.List3 = kept;
+        return;
+    }
+    const RowSet holding(found);
+    NarrowLists(lists,
+                [&holding](RowNumber question, RowNumber) { return holding.Contains(question); });
+}
+
 void Narrow(const BankIndex& index, const SearchState& state, ResultLists& lists) {
     const std::string query = FoldText(state.Query);
+    const std::size_t shown = lists.List1.size();
+    std::vector<RowNumber> found;
     if (state.PinyinMode) {
         InitialsMatch match(index, query, state.AllReadings);
-        match.PrepareFor(lists.List1.size());
+        if (match.ScanPays(shown) && lists.sameAscendingRows) {
+            // The initials shown are the questions shown: one list of rows found serves both.
+            match.FindRows(found);
+            KeepRowsFound(lists, found);
+            return;
+        }
+        match.PrepareFor(shown);
         if (match.MatchesNothing()) {
             ClearLists(lists);
             return;
@@ -46,23 +86,15 @@ void Narrow(const BankIndex& index, const SearchState& state, ResultLists& lists
     } else {
         const FoldedColumn& column = index.Questions();
         const SubstringFinder finder = column.MakeFinder(query);
-        if (lists.List1.size() * FoldedColumn::kBytesPerRowTest < column.Bytes().size()) {
+        if (shown * FoldedColumn::kBytesPerRowTest < column.Bytes().size()) {
             NarrowLists(lists, [&](RowNumber question, RowNumber) {
                 return column.RowContains(question, finder);
             });
             return;
         }
         // Many rows on display: one scan of the column costs less than testing each of them.
-        std::vector<RowNumber> found;
         column.FindRows(finder, found);
-        if (found.empty()) {
-            ClearLists(lists);
-            return;
-        }
-        const RowSet holding(found);
-        NarrowLists(lists, [&holding](RowNumber question, RowNumber) {
-            return holding.Contains(question);
-        });
+        KeepRowsFound(lists, found);
     }
 }
 
@@ -76,6 +108,7 @@ void Scan(const BankIndex& index, const SearchState& state, ResultLists& lists) 
     }
     lists.List2 = lists.List1;
     lists.List3 = lists.List1;
+    lists.sameAscendingRows = true;
 }
 
 }  // namespace

@@ -28,10 +28,14 @@ void InitialsMatch::FindRows(std::vector<RowNumber>& rows) const {
     MergeRows(rows, byReadings);
 }
 
-void InitialsMatch::PrepareFor(std::size_t rows) {
+bool InitialsMatch::ScanPays(std::size_t rows) const {
     std::size_t scanned = index_->Initials().Bytes().size();
     if (readings_) scanned += index_->Readings().Symbols().Bytes().size();
-    if (rows * FoldedColumn::kBytesPerRowTest < scanned) return;
+    return rows * FoldedColumn::kBytesPerRowTest >= scanned;
+}
+
+void InitialsMatch::PrepareFor(std::size_t rows) {
+    if (!ScanPays(rows)) return;
     std::vector<RowNumber> found;
     index_->Initials().FindRows(stored_, found);
     storedRows_ = RowSet(found);

@@ -21,8 +21,11 @@ public:
     // Every matching row, ascending, into rows (emptied first).
     void FindRows(std::vector<RowNumber>& rows) const;
 
-    // Before testing this many rows with Matches: when they are a large share of the bank, one
-    // scan of each column answers every test at once for less than testing them one by one.
+    // Whether one scan of the columns costs less than testing this many rows one by one.
+    bool ScanPays(std::size_t rows) const;
+
+    // Before testing this many rows with Matches: when the scan pays, one scan of each column
+    // answers every test at once.
     void PrepareFor(std::size_t rows);
 
     // After PrepareFor has scanned the columns: no row of the bank matches.

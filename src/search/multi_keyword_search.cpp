@@ -59,6 +59,8 @@ std::vector<std::string> SplitKeywords(std::string_view query) {
 
 void MultiKeywordSearch(const BankIndex& index, SearchState& state, int queryLength) {
     ResultLists& lists = state.lists;
+    // List3 keeps what the last search left in it.
+    lists.sameAscendingRows = false;
     if (state.queryBox.empty()) lists.List1.clear();
     const int minLength =
         state.PinyinMode ? state.settings.PinyinMinLen : state.settings.KeywordMinLen;

@@ -6,6 +6,7 @@ void ClearLists(ResultLists& lists) {
     lists.List1.clear();
     lists.List2.clear();
     lists.List3.clear();
+    lists.sameAscendingRows = false;
 }
 
 }  // namespace vorn

@@ -179,6 +179,31 @@ private slots:
         QCOMPARE(harness.ListTexts("List1"), QStringList{Question(2)});
     }
 
+    // Questions read off the screen replace what a search listed, in the order they were read;
+    // typing on narrows them in that order, however many are shown and however few are kept.
+    void typingNarrowsReadQuestionsInTheirOrder() {
+        std::vector<BankRow> bank;
+        for (int i = 1; i <= 2000; ++i) {
+            const std::string number = std::to_string(i);
+            bank.push_back({(i % 500 == 0 ? "问题终" : "问题") + number, "答案" + number, ""});
+        }
+        Settings settings;
+        settings.KeywordMinLen = 2;
+        Form1Harness harness(&bank, &settings);
+        harness.form().Startup();
+        harness.Type(QStringLiteral("问题"));
+        QCOMPARE(harness.ListTexts("List1").size(), 2000);
+
+        std::vector<RowNumber> read;
+        for (RowNumber row = 2000; row >= 1; --row) read.push_back(row);
+        harness.form().ShowReadQuestions(read, QString());
+        harness.Type(QStringLiteral("终"));
+        const QStringList kept = {"问题终2000", "问题终1500", "问题终1000", "问题终500"};
+        QCOMPARE(harness.ListTexts("List1"), kept);
+        QCOMPARE(harness.ListTexts("List2"),
+                 QStringList({"答案2000", "答案1500", "答案1000", "答案500"}));
+    }
+
     void enterClearsOnlyWhenAskedTo_data() {
         QTest::addColumn<int>("enterClears");
         QTest::addColumn<int>("key");

@@ -260,8 +260,9 @@ QuestionBank SparselyMarkedBank(Random& random) {
     return bank;
 }
 
-// Many rows on display and few of them kept, the display as a scan lists it or in another order,
-// or with an initials list that differs from it, as screen reading may leave them.
+// Many rows on display and few of them kept, the display as a scan lists it (and known to be so,
+// as after a scan) or in another order, or with an initials list that differs from it, as screen
+// reading may leave them.
 TEST(SearchDifferential, NarrowsManyRowsShownToFewAsTheReferenceDoes) {
     using Rows = std::vector<RowNumber>;
     Random random(2612);
@@ -273,6 +274,7 @@ TEST(SearchDifferential, NarrowsManyRowsShownToFewAsTheReferenceDoes) {
     Rows shifted(all.begin() + 1, all.end());
     shifted.push_back(0);
     const std::vector<ResultLists> shown = {
+        {all, all, all, true},
         {all, all, all},
         {reversed, reversed, reversed},
         {all, shifted, shifted},
