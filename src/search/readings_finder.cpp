@@ -56,6 +56,9 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::size_t NextCandidate
                              _mm512_loadu_si512(table + 256), _mm512_loadu_si512(table + 320)};
     // Two vectors per round: the common round without candidates costs one branch.
     for (; limit - start >= 64 && start <= limit; start += 128) {
+        // Both lines of the round asked for well ahead, as the other scans do.
+        _mm_prefetch(probeA + start + 2048, _MM_HINT_T0);
+        _mm_prefetch(probeA + start + 2048 + 64, _MM_HINT_T0);
         const std::uint64_t first =
             Candidates64<kThree>(probeA + start, probeB + start, probeC + start, tables);
         const std::uint64_t second = Candidates64<kThree>(probeA + start + 64, probeB + start + 64,
@@ -170,6 +173,7 @@ __attribute__((target("avx2"))) std::size_t ReadingsFinder::FindAvx2(const char*
     const std::size_t reach = std::max(first_, second_) + 32;
     std::size_t start = from;
     for (; start <= last && readable - start >= reach; start += 32) {
+        _mm_prefetch(haystack + start + 2048, _MM_HINT_T0);
         const __m256i bytesA =
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(haystack + start + first_));
         const __m256i bytesB =

@@ -110,6 +110,9 @@ std::size_t FindWithBlocks(std::string_view needle, const Probe& probe, const ch
     const std::size_t reach = R::Reach(probe);
     std::size_t start = from;
     for (; start <= last && readable - start >= reach; start += R::kBytes) {
+        // Asked for well ahead, as in the marking pass: without it the scan waits on memory
+        // (a third of a two-character scan's time, measured with vorn-bench).
+        __builtin_prefetch(haystack + start + 2048);
         std::uint64_t mask = R::Candidates(haystack, start, probe);
         if (mask == 0) continue;
         for (mask = R::UpTo(mask, start, last); mask != 0; mask &= mask - 1) {
