@@ -434,6 +434,9 @@ ReadingsFigures RunReadings(const BankIndex& index, const QuestionBank& bank, co
     all.Narrowing("all readings, narrowing 6->7", true, 6, q.readings.substr(0, 6), q.readings);
     // Stress: every row on display, then narrowed by letters, and a short common query.
     all.Narrowing("stress: narrowing all rows", true, 7, "       ", q.readings);
+    // The same query as a fresh scan from the same display: typed over eight spaces, it is
+    // shorter than what was shown, so the lists are emptied and the bank scanned.
+    all.Narrowing("stress: fresh scan after all rows", true, 7, "        ", q.readings);
     all.Narrowing("stress: narrowing 4->5", true, 4, q.readings.substr(0, 4),
                   q.readings.substr(0, 5));
     all.WorstTyped("stress: multi, 10 frequent initials", true, q.tenFrequentInitials);
