@@ -1,6 +1,7 @@
 #include "bank/question_bank.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "bank/bank_filler.h"
@@ -14,6 +15,12 @@ void QuestionBank::AppendRow(std::string_view question, std::string_view answer,
     questions_.Append(question);
     answers_.Append(answer);
     initials_.Append(initials);
+}
+
+void QuestionBank::AppendRows(QuestionBank rest) {
+    questions_.AppendRows(std::move(rest.questions_));
+    answers_.AppendRows(std::move(rest.answers_));
+    initials_.AppendRows(std::move(rest.initials_));
 }
 
 void QuestionBank::Reserve(std::size_t bytes, std::size_t rows) {

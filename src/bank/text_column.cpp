@@ -22,6 +22,17 @@ void TextColumn::EndRow() {
     starts_.push_back(bytes_.size());
 }
 
+void TextColumn::AppendRows(TextColumn rows) {
+    const std::size_t shift = bytes_.size();
+    bytes_.append(rows.bytes_.data(), rows.bytes_.size());
+    // rows.starts_[1] is its first row's start, which is this column's end already.
+    const std::size_t first = starts_.size();
+    starts_.resize_uninitialized(first + rows.RowCount());
+    for (RowNumber row = 1; row <= rows.RowCount(); ++row) {
+        starts_[first + row - 1] = rows.starts_[row + 1] + shift;
+    }
+}
+
 void TextColumn::Reserve(std::size_t bytes, std::size_t rows) {
     bytes_.reserve(bytes + rows * separatorLength_);
     starts_.reserve(rows + 2);

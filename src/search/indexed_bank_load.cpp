@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "bank/bank_filler.h"
 #include "platform/codepage.h"
+#include "platform/file_io.h"
 #include "search/text_fold.h"
 
 namespace vorn {
@@ -131,6 +134,13 @@ public:
         if (field == BankField::Question) readings_.AppendFolded(folded.Row(folded.RowCount()));
     }
 
+    // Appends the rows rest wrote, giving its memory back column by column.
+    void AppendRows(IndexingFieldWriter rest) {
+        questions_.AppendRows(std::move(rest.questions_));
+        initials_.AppendRows(std::move(rest.initials_));
+        readings_.AppendRows(std::move(rest.readings_));
+    }
+
     std::unique_ptr<BankIndex> Finish() {
         return std::make_unique<BankIndex>(FoldedColumn::FromSearchedText(std::move(questions_)),
                                            FoldedColumn::FromSearchedText(std::move(initials_)),
@@ -173,19 +183,95 @@ private:
     ReadingsColumn::Writer readings_;
 };
 
+// The records from a guessed record start to the end of the file, parsed on a thread of their
+// own.
+struct SecondHalf {
+    QuestionBank bank;
+    IndexingFieldWriter writer;
+    bool parsed = false;
+
+    void Parse(std::string_view bytes) noexcept {
+        try {
+            BankFiller<IndexingFieldWriter>(bank, writer, nullptr).Fill(bytes, true);
+            parsed = true;
+        } catch (...) {
+            // Whatever stopped this half (running out of memory, mostly) is left to the first
+            // thread, which then meets it on its own and ends as a load on one thread does.
+        }
+    }
+};
+
+// A thread joined however the scope holding it is left.
+struct JoinedThread {
+    std::thread thread;
+    JoinedThread() = default;
+    JoinedThread(const JoinedThread&) = delete;
+    JoinedThread& operator=(const JoinedThread&) = delete;
+    ~JoinedThread() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+// Where a record most likely starts past the middle of bytes: after a line end followed by a
+// quote, as records are written. 0 when there is none.
+std::size_t GuessRecordStartPastMiddle(std::string_view bytes) {
+    const std::size_t found = bytes.find("\r\n\"", bytes.size() / 2);
+    return found == std::string_view::npos ? 0 : found + 2;
+}
+
+// Fills bank and writer from the file's bytes. Reading records carries nothing from one to the
+// next, so when the first thread's records end exactly where the second thread's began, the
+// second's are those one thread would have read; otherwise they are thrown away and the first
+// thread reads on alone. The file's bytes go as soon as they are no longer needed.
+void FillBank(HugeArray<char> file, QuestionBank& bank, IndexingFieldWriter& writer,
+              std::size_t twoThreadBytes) {
+    const std::string_view bytes(file.data(), file.size());
+    BankFiller<IndexingFieldWriter> filler(bank, writer, nullptr);
+    const std::size_t split =
+        bytes.size() >= twoThreadBytes ? GuessRecordStartPastMiddle(bytes) : 0;
+    std::size_t used = 0;
+    if (split != 0) {
+        SecondHalf second;
+        {
+            JoinedThread parsing;
+            try {
+                parsing.thread =
+                    std::thread([&second, bytes, split] { second.Parse(bytes.substr(split)); });
+            } catch (...) {
+                // No second thread to be had: this one reads on alone.
+            }
+            // One byte past the split, so that a record ending there is read, and one running
+            // on past it is not.
+            used = filler.Fill(bytes.substr(0, split + 1), false);
+        }
+        if (used == split && second.parsed) {
+            file = HugeArray<char>();
+            bank.AppendRows(std::move(second.bank));
+            writer.AppendRows(std::move(second.writer));
+            return;
+        }
+    }
+    filler.Fill(bytes.substr(used), true);
+}
+
 }  // namespace
 
 bool LoadIndexedBank(const std::string& path, QuestionBank& bank, std::unique_ptr<BankIndex>& index,
-                     std::string& statusText) {
+                     std::string& statusText, std::size_t twoThreadBytes) {
     // A bank too big for the memory there is ends the loading, never the program.
     try {
+        bank = QuestionBank();
+        HugeArray<char> bytes;
+        if (!ReadAppendedFile(path, bytes)) {
+            statusText = kLoadFailedText;
+            index = std::make_unique<BankIndex>(bank);
+            return false;
+        }
         IndexingFieldWriter writer;
-        BankFiller<IndexingFieldWriter> filler(bank, writer, nullptr);
-        const bool loaded = LoadBankInPieces(
-            path, bank, statusText,
-            [&filler](std::string_view bytes, bool last) { return filler.Fill(bytes, last); });
-        index = loaded ? writer.Finish() : std::make_unique<BankIndex>(bank);
-        return loaded;
+        FillBank(std::move(bytes), bank, writer, twoThreadBytes);
+        statusText = LoadedText(bank.QuestionCount());
+        index = writer.Finish();
+        return true;
     } catch (const std::bad_alloc&) {
         bank = QuestionBank();
         statusText = kOutOfMemoryText;
