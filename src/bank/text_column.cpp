@@ -1,5 +1,7 @@
 #include "bank/text_column.h"
 
+#include <utility>
+
 namespace vorn {
 
 TextColumn::TextColumn() {
@@ -24,13 +26,10 @@ void TextColumn::EndRow() {
 
 void TextColumn::AppendRows(TextColumn rows) {
     const std::size_t shift = bytes_.size();
-    bytes_.append(rows.bytes_.data(), rows.bytes_.size());
+    for (std::size_t i = 2; i < rows.starts_.size(); ++i) rows.starts_[i] += shift;
+    bytes_.append_taking(std::move(rows.bytes_), 0);
     // rows.starts_[1] is its first row's start, which is this column's end already.
-    const std::size_t first = starts_.size();
-    starts_.resize_uninitialized(first + rows.RowCount());
-    for (RowNumber row = 1; row <= rows.RowCount(); ++row) {
-        starts_[first + row - 1] = rows.starts_[row + 1] + shift;
-    }
+    starts_.append_taking(std::move(rows.starts_), 2);
 }
 
 void TextColumn::Reserve(std::size_t bytes, std::size_t rows) {
