@@ -35,9 +35,10 @@ std::string LoadedText(RowNumber count) {
 }
 
 bool LoadBankInPieces(const std::string& path, QuestionBank& bank, std::string& statusText,
-                      const std::function<std::size_t(std::string_view bytes, bool last)>& fill) {
+                      const std::function<bool(const AppendedFileReading& file)>& read) {
     bank = QuestionBank();
-    if (!ReadAppendedFileInPieces(path, fill)) {
+    const AppendedFileReading file(path);
+    if (!file.IsOpen() || !read(file)) {
         bank = QuestionBank();
         statusText = kLoadFailedText;
         return false;
@@ -51,9 +52,11 @@ bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusTe
     try {
         PlainFieldWriter writer;
         BankFiller<PlainFieldWriter> filler(bank, writer, nullptr);
-        return LoadBankInPieces(
-            path, bank, statusText,
-            [&filler](std::string_view bytes, bool last) { return filler.Fill(bytes, last); });
+        return LoadBankInPieces(path, bank, statusText, [&filler](const AppendedFileReading& file) {
+            return file.ReadInPieces(
+                0, AppendedFileReading::kToTheEnd,
+                [&filler](std::string_view bytes, bool last) { return filler.Fill(bytes, last); });
+        });
     } catch (const std::bad_alloc&) {
         bank = QuestionBank();
         statusText = kOutOfMemoryText;

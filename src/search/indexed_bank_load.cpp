@@ -183,17 +183,18 @@ private:
     ReadingsColumn::Writer readings_;
 };
 
-// The records from a guessed record start to the end of the file, parsed on a thread of their
-// own.
+// The records from a guessed record start to the end of the file, read on a thread of their own.
 struct SecondHalf {
     QuestionBank bank;
     IndexingFieldWriter writer;
-    bool parsed = false;
+    bool read = false;
 
-    void Parse(std::string_view bytes) noexcept {
+    void Read(const AppendedFileReading& file, std::size_t from) noexcept {
         try {
-            BankFiller<IndexingFieldWriter>(bank, writer, nullptr).Fill(bytes, true);
-            parsed = true;
+            BankFiller<IndexingFieldWriter> filler(bank, writer, nullptr);
+            read = file.ReadInPieces(
+                from, AppendedFileReading::kToTheEnd,
+                [&filler](std::string_view bytes, bool last) { return filler.Fill(bytes, last); });
         } catch (...) {
             // Whatever stopped this half (running out of memory, mostly) is left to the first
             // thread, which then meets it on its own and ends as a load on one thread does.
@@ -212,46 +213,60 @@ struct JoinedThread {
     }
 };
 
-// Where a record most likely starts past the middle of bytes: after a line end followed by a
-// quote, as records are written. 0 when there is none.
-std::size_t GuessRecordStartPastMiddle(std::string_view bytes) {
-    const std::size_t found = bytes.find("\r\n\"", bytes.size() / 2);
-    return found == std::string_view::npos ? 0 : found + 2;
+// Where a record most likely starts past the middle of the file: after a line end followed by a
+// quote, as records are written, within a stretch of bytes there. 0 when there is none.
+std::size_t GuessRecordStartPastMiddle(const AppendedFileReading& file) {
+    constexpr std::size_t kStretch = std::size_t{64} << 10;
+    const std::size_t middle = file.Size() / 2;
+    std::size_t start = 0;
+    const bool read =
+        file.ReadInPieces(middle, middle + kStretch, [&](std::string_view bytes, bool last) {
+            if (!last) return std::size_t{0};
+            const std::size_t found = bytes.find("\r\n\"");
+            if (found != std::string_view::npos) start = middle + found + 2;
+            return bytes.size();
+        });
+    return read ? start : 0;
 }
 
-// Fills bank and writer from the file's bytes. Reading records carries nothing from one to the
-// next, so when the first thread's records end exactly where the second thread's began, the
-// second's are those one thread would have read; otherwise they are thrown away and the first
-// thread reads on alone. The file's bytes go as soon as they are no longer needed.
-void FillBank(HugeArray<char> file, QuestionBank& bank, IndexingFieldWriter& writer,
+// Fills bank and writer from the file. Reading records carries nothing from one to the next, so
+// when the first thread's records end exactly where the second thread's began, the second's are
+// those one thread would have read; otherwise they are thrown away and the first thread reads on
+// alone. False when a read fails.
+bool FillBank(const AppendedFileReading& file, QuestionBank& bank, IndexingFieldWriter& writer,
               std::size_t twoThreadBytes) {
-    const std::string_view bytes(file.data(), file.size());
     BankFiller<IndexingFieldWriter> filler(bank, writer, nullptr);
-    const std::size_t split =
-        bytes.size() >= twoThreadBytes ? GuessRecordStartPastMiddle(bytes) : 0;
     std::size_t used = 0;
+    const auto fill = [&filler, &used](std::string_view bytes, bool last) {
+        const std::size_t took = filler.Fill(bytes, last);
+        used += took;
+        return took;
+    };
+    const std::size_t split = file.Size() >= twoThreadBytes ? GuessRecordStartPastMiddle(file) : 0;
     if (split != 0) {
         SecondHalf second;
         {
-            JoinedThread parsing;
+            JoinedThread reading;
             try {
-                parsing.thread =
-                    std::thread([&second, bytes, split] { second.Parse(bytes.substr(split)); });
+                reading.thread = std::thread([&second, &file, split] { second.Read(file, split); });
             } catch (...) {
                 // No second thread to be had: this one reads on alone.
             }
             // One byte past the split, so that a record ending there is read, and one running
             // on past it is not.
-            used = filler.Fill(bytes.substr(0, split + 1), false);
+            if (!file.ReadInPieces(0, split + 1, [&fill](std::string_view bytes, bool) {
+                    return fill(bytes, false);
+                })) {
+                return false;
+            }
         }
-        if (used == split && second.parsed) {
-            file = HugeArray<char>();
+        if (used == split && second.read) {
             bank.AppendRows(std::move(second.bank));
             writer.AppendRows(std::move(second.writer));
-            return;
+            return true;
         }
     }
-    filler.Fill(bytes.substr(used), true);
+    return file.ReadInPieces(used, AppendedFileReading::kToTheEnd, fill);
 }
 
 }  // namespace
@@ -260,18 +275,13 @@ bool LoadIndexedBank(const std::string& path, QuestionBank& bank, std::unique_pt
                      std::string& statusText, std::size_t twoThreadBytes) {
     // A bank too big for the memory there is ends the loading, never the program.
     try {
-        bank = QuestionBank();
-        HugeArray<char> bytes;
-        if (!ReadAppendedFile(path, bytes)) {
-            statusText = kLoadFailedText;
-            index = std::make_unique<BankIndex>(bank);
-            return false;
-        }
         IndexingFieldWriter writer;
-        FillBank(std::move(bytes), bank, writer, twoThreadBytes);
-        statusText = LoadedText(bank.QuestionCount());
-        index = writer.Finish();
-        return true;
+        const bool loaded =
+            LoadBankInPieces(path, bank, statusText, [&](const AppendedFileReading& file) {
+                return FillBank(file, bank, writer, twoThreadBytes);
+            });
+        index = loaded ? writer.Finish() : std::make_unique<BankIndex>(bank);
+        return loaded;
     } catch (const std::bad_alloc&) {
         bank = QuestionBank();
         statusText = kOutOfMemoryText;
