@@ -213,8 +213,9 @@ struct JoinedThread {
     }
 };
 
-// Where a record most likely starts past the middle of the file: after a line end followed by a
-// quote, as records are written, within a stretch of bytes there. 0 when there is none.
+// Where a record most likely starts past the middle of the file: after a line end (CR LF as
+// records are written, or a lone LF) followed by a quote, within a stretch of bytes there. 0 when
+// there is none.
 std::size_t GuessRecordStartPastMiddle(const AppendedFileReading& file) {
     constexpr std::size_t kStretch = std::size_t{64} << 10;
     const std::size_t middle = file.Size() / 2;
@@ -222,8 +223,8 @@ std::size_t GuessRecordStartPastMiddle(const AppendedFileReading& file) {
     const bool read =
         file.ReadInPieces(middle, middle + kStretch, [&](std::string_view bytes, bool last) {
             if (!last) return std::size_t{0};
-            const std::size_t found = bytes.find("\r\n\"");
-            if (found != std::string_view::npos) start = middle + found + 2;
+            const std::size_t found = bytes.find("\n\"");
+            if (found != std::string_view::npos) start = middle + found + 1;
             return bytes.size();
         });
     return read ? start : 0;

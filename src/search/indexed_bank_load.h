@@ -16,8 +16,8 @@ namespace vorn {
 // index is always set, to the empty bank's when loading fails; when memory runs out, the bank
 // is emptied and statusText says so, as LoadData does.
 //
-// A file of at least twoThreadBytes is parsed on two threads, one from each end of its middle;
-// whatever the file holds, the outcome is the same as on one.
+// A file of at least twoThreadBytes is parsed on two threads, each taking about half of it;
+// whatever the file holds, the outcome is the one thread's.
 inline constexpr std::size_t kTwoThreadLoadBytes = std::size_t{4} << 20;
 bool LoadIndexedBank(const std::string& path, QuestionBank& bank, std::unique_ptr<BankIndex>& index,
                      std::string& statusText, std::size_t twoThreadBytes = kTwoThreadLoadBytes);

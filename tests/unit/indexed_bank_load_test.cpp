@@ -182,8 +182,8 @@ TEST(LoadIndexedBank, BuildsWhatSeparateBuildingBuildsAcrossPieces) {
     ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", bytes));
 }
 
-// A file split in two: the second thread starts at the first line end followed by a quote past
-// the middle. Each fixture puts one there, with a long first field before it so that the middle
+// A file split in two: the second thread starts after the first LF followed by a quote past the
+// middle. Each fixture puts one there, with a long first field before it so that the middle
 // falls inside that field; where a record does not start there, the two threads must still give
 // what one gives.
 TEST(LoadIndexedBank, TwoThreadsBuildWhatOneBuildsWhereverTheSplitFalls) {
@@ -195,6 +195,10 @@ TEST(LoadIndexedBank, TwoThreadsBuildWhatOneBuildsWhereverTheSplitFalls) {
     };
     const Case cases[] = {
         {"a record starts there", records + longText + "\",\"a\",\"i\"\r\n" + records},
+        {"a record starts there after a lone LF",
+         records + longText + "\",\"a\",\"i\"\n\"q\",\"a\",\"i\"\n\"q\",\"a\",\"i\"\n"},
+        {"inside a quoted field holding a lone LF",
+         records + longText + "\n\",\"a\",\"i\"\r\n" + records},
         {"inside a quoted field holding a line end",
          records + longText + "\r\n\",\"a\",\"i\"\r\n" + records},
         {"after a record cut short", records + longText + "\",\"a\"\r\n" + records + records},
@@ -214,7 +218,7 @@ TEST(LoadIndexedBank, TwoThreadsBuildWhatOneBuildsWhereverTheSplitFalls) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The fixture's own check: the loader has a record start to guess past the middle.
-        ASSERT_NE(c.bytes.find("\r\n\"", c.bytes.size() / 2), std::string::npos);
+        ASSERT_NE(c.bytes.find("\n\"", c.bytes.size() / 2), std::string::npos);
         TempFolder folder;
         ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", c.bytes));
     }
@@ -267,7 +271,7 @@ TEST(LoadIndexedBank, TwoThreadsBuildWhatOneBuildsForRandomBanks) {
     }
 }
 
-// Random bytes, markup included, with a line end and a quote somewhere past the middle.
+// Random bytes, markup included, with a line end and a quote just past the middle.
 TEST(LoadIndexedBank, TwoThreadsBuildWhatOneBuildsForRandomBytes) {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
