@@ -3,13 +3,16 @@
 #include "search/indexed_bank_load.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
 
 #include "bank/question_bank.h"
+#include "platform/file_io.h"
 #include "search/bank_index.h"
 #include "temp_folder.h"
 
@@ -279,6 +282,33 @@ TEST(LoadIndexedBank, TwoThreadsBuildWhatOneBuildsForRandomBytes) {
         const std::string bytes =
             RandomBankBytes(seed, 1600) + "\r\n\"" + RandomBankBytes(seed + 100, 1400);
         ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", bytes));
+    }
+}
+
+// The bytes of an append that never finished (its note still beside the file) are left out, on
+// two threads as on one.
+TEST(LoadIndexedBank, LeavesOutAnAppendThatNeverFinished) {
+    std::string records;
+    for (int i = 0; i < 40; ++i) records += "\"q" + std::to_string(i) + "\",\"a\",\"i\"\r\n";
+    TempFolder folder;
+    const std::string path = folder.Write("vorn.dat", records + "\"cut\",\"sh");
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(path.c_str(), &info));
+    std::ofstream(AppendNotePath(path)) << info.st_dev << ' ' << info.st_ino << ' '
+                                        << records.size() << ' ' << records.size() + 100 << '\n';
+    for (const std::size_t twoThreadBytes :
+         {std::numeric_limits<std::size_t>::max(), std::size_t{1}}) {
+        SCOPED_TRACE(twoThreadBytes);
+        QuestionBank bank;
+        std::string status;
+        std::unique_ptr<BankIndex> index;
+        EXPECT_TRUE(LoadIndexedBank(path, bank, index, status, twoThreadBytes));
+        EXPECT_EQ(LoadedText(40), status);
+        ASSERT_EQ(40U, bank.QuestionCount());
+        EXPECT_EQ("q39", bank.Questions(40));
+        EXPECT_EQ("i", bank.Initials(40));
+        ASSERT_NE(index, nullptr);
+        EXPECT_EQ(40U, index->Questions().RowCount());
     }
 }
 
