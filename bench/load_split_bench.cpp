@@ -4,8 +4,9 @@
 // code page 936, parse into the three columns); building the search index of the bank so loaded
 // (folding the question and initials columns, writing the questions' readings), which the
 // programs no longer do; and LoadIndexedBank, which the programs load with: all of it in one
-// pass. Each load's own part is its time less the read, taken run by run. The floor is iconv
-// decoding the same bytes from CP936 to UTF-8 in memory, in the same run.
+// pass, on two threads for a big file. Each load's own part is its time less the read, taken
+// run by run. The floor is iconv decoding the same bytes from CP936 to UTF-8 in memory, in the
+// same run.
 #include <iconv.h>
 #include <stdlib.h>
 #include <unistd.h>

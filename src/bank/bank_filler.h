@@ -13,6 +13,7 @@
 #include "bank/question_bank.h"
 #include "bank/record_file.h"
 #include "platform/codepage.h"
+#include "platform/file_io.h"
 
 namespace vorn {
 
@@ -90,11 +91,10 @@ private:
     std::size_t offset_ = 0;  // of the next piece's first byte in the file
 };
 
-// Empties bank and reads the bank file at path piece by piece into fill, as
-// ReadAppendedFileInPieces hands them to consume, then sets statusText as LoadData does. False
-// (with an empty bank) when the file cannot be read. Running out of memory is left to the caller
-// (std::bad_alloc).
+// Empties bank, opens the bank file at path and lets read fill bank from it, then sets statusText
+// as LoadData does. False (with an empty bank) when the file cannot be opened or read fails.
+// Running out of memory is left to the caller (std::bad_alloc).
 bool LoadBankInPieces(const std::string& path, QuestionBank& bank, std::string& statusText,
-                      const std::function<std::size_t(std::string_view bytes, bool last)>& fill);
+                      const std::function<bool(const AppendedFileReading& file)>& read);
 
 }  // namespace vorn

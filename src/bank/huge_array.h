@@ -63,6 +63,40 @@ public:
         size_ += count;
     }
 
+    // Appends other's values from index from on. Its pages are taken over rather than copied:
+    // its values are first moved within them to line up with the end of this array's last page.
+    void append_taking(HugeArray other, std::size_t from) {
+        if (other.size_ <= from) return;
+        const std::size_t count = other.size_ - from;
+        if (data_ == nullptr) {
+            append(other.data_ + from, count);
+            return;
+        }
+        const std::size_t kept = size_ * sizeof(T);
+        const std::size_t lastPage = kept / kPage * kPage;
+        const std::size_t partial = kept - lastPage;
+        // partial is a multiple of sizeof(T): pages hold whole values.
+        other.reserve(partial / sizeof(T) + count);
+        char* const taken = reinterpret_cast<char*>(other.data_);
+        std::memmove(taken + partial, other.data_ + from, count * sizeof(T));
+        std::memcpy(taken, reinterpret_cast<char*>(data_) + lastPage, partial);
+        const std::size_t bytes = lastPage + other.capacityBytes_;
+        if (bytes > capacityBytes_) {
+            void* memory = RemapPages(data_, capacityBytes_, bytes);
+            if (memory == nullptr) throw std::bad_alloc();
+            data_ = static_cast<T*>(memory);
+            capacityBytes_ = bytes;
+        }
+        if (!MovePagesTo(taken, other.capacityBytes_, reinterpret_cast<char*>(data_) + lastPage)) {
+            append(reinterpret_cast<T*>(taken + partial), count);
+            return;
+        }
+        other.data_ = nullptr;
+        other.capacityBytes_ = 0;
+        other.size_ = 0;
+        size_ += count;
+    }
+
     // Grows or shrinks to count elements; new elements are left as they are.
     void resize_uninitialized(std::size_t count) {
         Grow(count);

@@ -1,6 +1,7 @@
 #include "bank/question_bank.h"
 
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "bank/bank_filler.h"
@@ -16,6 +17,12 @@ void QuestionBank::AppendRow(std::string_view question, std::string_view answer,
     initials_.Append(initials);
 }
 
+void QuestionBank::AppendRows(QuestionBank rest) {
+    questions_.AppendRows(std::move(rest.questions_));
+    answers_.AppendRows(std::move(rest.answers_));
+    initials_.AppendRows(std::move(rest.initials_));
+}
+
 void QuestionBank::Reserve(std::size_t bytes, std::size_t rows) {
     questions_.Reserve(bytes, rows);
     answers_.Reserve(bytes / 2, rows);
@@ -28,9 +35,10 @@ std::string LoadedText(RowNumber count) {
 }
 
 bool LoadBankInPieces(const std::string& path, QuestionBank& bank, std::string& statusText,
-                      const std::function<std::size_t(std::string_view bytes, bool last)>& fill) {
+                      const std::function<bool(const AppendedFileReading& file)>& read) {
     bank = QuestionBank();
-    if (!ReadAppendedFileInPieces(path, fill)) {
+    const AppendedFileReading file(path);
+    if (!file.IsOpen() || !read(file)) {
         bank = QuestionBank();
         statusText = kLoadFailedText;
         return false;
@@ -44,9 +52,11 @@ bool LoadData(const std::string& path, QuestionBank& bank, std::string& statusTe
     try {
         PlainFieldWriter writer;
         BankFiller<PlainFieldWriter> filler(bank, writer, nullptr);
-        return LoadBankInPieces(
-            path, bank, statusText,
-            [&filler](std::string_view bytes, bool last) { return filler.Fill(bytes, last); });
+        return LoadBankInPieces(path, bank, statusText, [&filler](const AppendedFileReading& file) {
+            return file.ReadInPieces(
+                0, AppendedFileReading::kToTheEnd,
+                [&filler](std::string_view bytes, bool last) { return filler.Fill(bytes, last); });
+        });
     } catch (const std::bad_alloc&) {
         bank = QuestionBank();
         statusText = kOutOfMemoryText;

@@ -32,6 +32,8 @@ public:
     const TextColumn& InitialsColumn() const { return initials_; }
 
     void AppendRow(std::string_view question, std::string_view answer, std::string_view initials);
+    // Appends the rows of rest, giving its memory back column by column.
+    void AppendRows(QuestionBank rest);
     void Reserve(std::size_t bytes, std::size_t rows);
 
     // Lets fill append to the three columns directly; it must append one row to each per record.

@@ -1,5 +1,7 @@
 #include "bank/text_column.h"
 
+#include <utility>
+
 namespace vorn {
 
 TextColumn::TextColumn() {
@@ -20,6 +22,14 @@ void TextColumn::Append(std::string_view text) {
 void TextColumn::EndRow() {
     if (separatorLength_ != 0) bytes_.push_back(separator_);
     starts_.push_back(bytes_.size());
+}
+
+void TextColumn::AppendRows(TextColumn rows) {
+    const std::size_t shift = bytes_.size();
+    for (std::size_t i = 2; i < rows.starts_.size(); ++i) rows.starts_[i] += shift;
+    bytes_.append_taking(std::move(rows.bytes_), 0);
+    // rows.starts_[1] is its first row's start, which is this column's end already.
+    starts_.append_taking(std::move(rows.starts_), 2);
 }
 
 void TextColumn::Reserve(std::size_t bytes, std::size_t rows) {

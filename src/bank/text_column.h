@@ -38,6 +38,8 @@ public:
         bytes_.resize_uninitialized(begin + fill(bytes_.data() + begin));
         EndRow();
     }
+    // Appends the rows of a column with the same separator; their memory goes when rows does.
+    void AppendRows(TextColumn rows);
     void Reserve(std::size_t bytes, std::size_t rows);
     void ShrinkToFit();
 

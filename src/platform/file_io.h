@@ -35,9 +35,35 @@ bool ReadAppendedFile(const std::string& path, HugeArray<char>& bytes);
 // them, from the front, it has used; the rest come again with the next piece. The last call,
 // with last true, holds the bytes up to the end and must use them all. Fails as ReadWholeFile
 // does, or when a read fails after some pieces went to consume.
-bool ReadAppendedFileInPieces(
-    const std::string& path,
-    const std::function<std::size_t(std::string_view bytes, bool last)>& consume);
+using PieceConsumer = std::function<std::size_t(std::string_view bytes, bool last)>;
+bool ReadAppendedFileInPieces(const std::string& path, const PieceConsumer& consume);
+
+// A file that AppendRecordsToFile appends to, opened and locked for reading while this lives,
+// for reading stretches of its bytes as ReadAppendedFileInPieces reads them, from several
+// threads at once.
+class AppendedFileReading {
+public:
+    explicit AppendedFileReading(const std::string& path);
+    ~AppendedFileReading();
+    AppendedFileReading(const AppendedFileReading&) = delete;
+    AppendedFileReading& operator=(const AppendedFileReading&) = delete;
+
+    // False when the file cannot be opened or locked, as ReadWholeFile fails.
+    bool IsOpen() const { return descriptor_ >= 0; }
+    // Its bytes when locked, without those of an append that never finished.
+    std::size_t Size() const { return size_; }
+
+    // Reads its bytes from from up to to piece by piece into consume, as ReadAppendedFileInPieces
+    // does; the last call may leave bytes unused. Read to kToTheEnd, the file is read until the
+    // system says it ends, so that reads that fail are noticed whatever size the file claims.
+    // False when a read fails.
+    static constexpr std::size_t kToTheEnd = ~std::size_t{0};
+    bool ReadInPieces(std::size_t from, std::size_t to, const PieceConsumer& consume) const;
+
+private:
+    int descriptor_ = -1;
+    std::size_t size_ = 0;
+};
 
 // Replaces a file through a temporary file in the same folder renamed over it, so a crash
 // leaves either the old content or the new, never a truncated file. A symbolic link stays a

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "bank/bank_filler.h"
 #include "platform/codepage.h"
+#include "platform/file_io.h"
 #include "search/text_fold.h"
 
 namespace vorn {
@@ -131,6 +134,13 @@ public:
         if (field == BankField::Question) readings_.AppendFolded(folded.Row(folded.RowCount()));
     }
 
+    // Appends the rows rest wrote, giving its memory back column by column.
+    void AppendRows(IndexingFieldWriter rest) {
+        questions_.AppendRows(std::move(rest.questions_));
+        initials_.AppendRows(std::move(rest.initials_));
+        readings_.AppendRows(std::move(rest.readings_));
+    }
+
     std::unique_ptr<BankIndex> Finish() {
         return std::make_unique<BankIndex>(FoldedColumn::FromSearchedText(std::move(questions_)),
                                            FoldedColumn::FromSearchedText(std::move(initials_)),
@@ -173,17 +183,104 @@ private:
     ReadingsColumn::Writer readings_;
 };
 
+// The records from a guessed record start to the end of the file, read on a thread of their own.
+struct SecondHalf {
+    QuestionBank bank;
+    IndexingFieldWriter writer;
+    bool read = false;
+
+    void Read(const AppendedFileReading& file, std::size_t from) noexcept {
+        try {
+            BankFiller<IndexingFieldWriter> filler(bank, writer, nullptr);
+            read = file.ReadInPieces(
+                from, AppendedFileReading::kToTheEnd,
+                [&filler](std::string_view bytes, bool last) { return filler.Fill(bytes, last); });
+        } catch (...) {
+            // Whatever stopped this half (running out of memory, mostly) is left to the first
+            // thread, which then meets it on its own and ends as a load on one thread does.
+        }
+    }
+};
+
+// A thread joined however the scope holding it is left.
+struct JoinedThread {
+    std::thread thread;
+    JoinedThread() = default;
+    JoinedThread(const JoinedThread&) = delete;
+    JoinedThread& operator=(const JoinedThread&) = delete;
+    ~JoinedThread() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+// Where a record most likely starts past the middle of the file: after a line end (CR LF as
+// records are written, or a lone LF) followed by a quote, within a stretch of bytes there. 0 when
+// there is none.
+std::size_t GuessRecordStartPastMiddle(const AppendedFileReading& file) {
+    constexpr std::size_t kStretch = std::size_t{64} << 10;
+    const std::size_t middle = file.Size() / 2;
+    std::size_t start = 0;
+    const bool read =
+        file.ReadInPieces(middle, middle + kStretch, [&](std::string_view bytes, bool last) {
+            if (!last) return std::size_t{0};
+            const std::size_t found = bytes.find("\n\"");
+            if (found != std::string_view::npos) start = middle + found + 1;
+            return bytes.size();
+        });
+    return read ? start : 0;
+}
+
+// Fills bank and writer from the file. Reading records carries nothing from one to the next, so
+// when the first thread's records end exactly where the second thread's began, the second's are
+// those one thread would have read; otherwise they are thrown away and the first thread reads on
+// alone. False when a read fails.
+bool FillBank(const AppendedFileReading& file, QuestionBank& bank, IndexingFieldWriter& writer,
+              std::size_t twoThreadBytes) {
+    BankFiller<IndexingFieldWriter> filler(bank, writer, nullptr);
+    std::size_t used = 0;
+    const auto fill = [&filler, &used](std::string_view bytes, bool last) {
+        const std::size_t took = filler.Fill(bytes, last);
+        used += took;
+        return took;
+    };
+    const std::size_t split = file.Size() >= twoThreadBytes ? GuessRecordStartPastMiddle(file) : 0;
+    if (split != 0) {
+        SecondHalf second;
+        {
+            JoinedThread reading;
+            try {
+                reading.thread = std::thread([&second, &file, split] { second.Read(file, split); });
+            } catch (...) {
+                // No second thread to be had: this one reads on alone.
+            }
+            // One byte past the split, so that a record ending there is read, and one running
+            // on past it is not.
+            if (!file.ReadInPieces(0, split + 1, [&fill](std::string_view bytes, bool) {
+                    return fill(bytes, false);
+                })) {
+                return false;
+            }
+        }
+        if (used == split && second.read) {
+            bank.AppendRows(std::move(second.bank));
+            writer.AppendRows(std::move(second.writer));
+            return true;
+        }
+    }
+    return file.ReadInPieces(used, AppendedFileReading::kToTheEnd, fill);
+}
+
 }  // namespace
 
 bool LoadIndexedBank(const std::string& path, QuestionBank& bank, std::unique_ptr<BankIndex>& index,
-                     std::string& statusText) {
+                     std::string& statusText, std::size_t twoThreadBytes) {
     // A bank too big for the memory there is ends the loading, never the program.
     try {
         IndexingFieldWriter writer;
-        BankFiller<IndexingFieldWriter> filler(bank, writer, nullptr);
-        const bool loaded = LoadBankInPieces(
-            path, bank, statusText,
-            [&filler](std::string_view bytes, bool last) { return filler.Fill(bytes, last); });
+        const bool loaded =
+            LoadBankInPieces(path, bank, statusText, [&](const AppendedFileReading& file) {
+                return FillBank(file, bank, writer, twoThreadBytes);
+            });
         index = loaded ? writer.Finish() : std::make_unique<BankIndex>(bank);
         return loaded;
     } catch (const std::bad_alloc&) {

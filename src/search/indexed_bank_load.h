@@ -1,6 +1,7 @@
 // Loading the bank file and building its search index in one pass over the file's bytes.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,11 @@ namespace vorn {
 // straight from the file's bytes. The columns are those BankIndex builds from the loaded bank.
 // index is always set, to the empty bank's when loading fails; when memory runs out, the bank
 // is emptied and statusText says so, as LoadData does.
+//
+// A file of at least twoThreadBytes is parsed on two threads, each taking about half of it;
+// whatever the file holds, the outcome is the one thread's.
+inline constexpr std::size_t kTwoThreadLoadBytes = std::size_t{4} << 20;
 bool LoadIndexedBank(const std::string& path, QuestionBank& bank, std::unique_ptr<BankIndex>& index,
-                     std::string& statusText);
+                     std::string& statusText, std::size_t twoThreadBytes = kTwoThreadLoadBytes);
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "initials/reading_initials.h"
 
@@ -149,6 +150,13 @@ void ReadingsColumn::Writer::AppendFolded(std::string_view folded) {
 
 void ReadingsColumn::Writer::NoteRare(std::size_t offset, char32_t folded) {
     rare_.emplace_back(offset, MaskOf(ReadingInitialsSet(ReadingInitialsIndex(folded))));
+}
+
+void ReadingsColumn::Writer::AppendRows(Writer rest) {
+    const std::size_t shift = symbols_.Bytes().size();
+    symbols_.AppendRows(std::move(rest.symbols_));
+    rare_.reserve(rare_.size() + rest.rare_.size());
+    for (const auto& [offset, letters] : rest.rare_) rare_.emplace_back(offset + shift, letters);
 }
 
 LetterMask ReadingsColumn::RareLetters(std::size_t offset) const {

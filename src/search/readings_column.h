@@ -48,6 +48,8 @@ public:
         // the column's bytes.
         TextColumn& Symbols() { return symbols_; }
         void NoteRare(std::size_t offset, char32_t folded);
+        // Appends the rows another writer wrote, its rare characters moved to their new offsets.
+        void AppendRows(Writer rest);
 
     private:
         friend class ReadingsColumn;

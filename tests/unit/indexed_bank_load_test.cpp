@@ -1,14 +1,18 @@
-// Loading a bank with its index in one pass, reading the file piece by piece, builds exactly the
-// columns that loading the whole file's bytes and then indexing the bank builds.
+// Loading a bank with its index in one pass, on one thread or on two, builds exactly the columns
+// that loading the whole file's bytes and then indexing the bank builds.
 #include "search/indexed_bank_load.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "bank/question_bank.h"
+#include "platform/file_io.h"
 #include "search/bank_index.h"
 #include "temp_folder.h"
 
@@ -44,8 +48,8 @@ void ExpectSameBank(const QuestionBank& expected, const QuestionBank& actual) {
     ExpectSameColumn(expected.InitialsColumn(), actual.InitialsColumn(), "initials");
 }
 
-// Loads the file's bytes whole and indexes the bank, then loads it in pieces, without and with
-// the index, and compares every column, byte for byte.
+// Loads the file's bytes whole and indexes the bank, then loads it in pieces, and with the index
+// on one thread and on two, and compares every column, byte for byte.
 void ExpectSameAsSeparateBuilding(const std::string& path) {
     LoadedBankFile whole;
     ASSERT_TRUE(LoadBankFile(path, whole));
@@ -58,24 +62,36 @@ void ExpectSameAsSeparateBuilding(const std::string& path) {
     EXPECT_EQ(expectedStatus, plainStatus);
     ExpectSameBank(whole.bank, plain);
 
-    QuestionBank bank;
-    std::string status;
-    std::unique_ptr<BankIndex> index;
-    EXPECT_TRUE(LoadIndexedBank(path, bank, index, status));
-    EXPECT_EQ(expectedStatus, status);
-    ASSERT_NE(index, nullptr);
-    ExpectSameBank(whole.bank, bank);
-    ExpectSameColumn(expected.Questions(), index->Questions(), "folded questions");
-    ExpectSameColumn(expected.Initials(), index->Initials(), "folded initials");
-    const ReadingsColumn& expectedReadings = expected.Readings();
-    const ReadingsColumn& readings = index->Readings();
-    ExpectSameColumn(expectedReadings.Symbols(), readings.Symbols(), "readings");
-    for (std::size_t offset = 0; offset < expectedReadings.Symbols().Bytes().size(); ++offset) {
-        ASSERT_EQ(expectedReadings.RareLetters(offset), readings.RareLetters(offset))
-            << "rare character at " << offset;
-    }
-    for (const char typed : std::string("abcxyz09")) {
-        EXPECT_EQ(expectedReadings.BytesTypedAs(typed).count, readings.BytesTypedAs(typed).count);
+    const struct {
+        const char* name;
+        std::size_t twoThreadBytes;
+    } loads[] = {
+        {"one thread", std::numeric_limits<std::size_t>::max()},
+        {"two threads", 1},
+    };
+    for (const auto& load : loads) {
+        SCOPED_TRACE(load.name);
+        QuestionBank bank;
+        std::string status;
+        std::unique_ptr<BankIndex> index;
+        EXPECT_TRUE(LoadIndexedBank(path, bank, index, status, load.twoThreadBytes));
+        EXPECT_EQ(expectedStatus, status);
+        ASSERT_NE(index, nullptr);
+        ExpectSameBank(whole.bank, bank);
+        ExpectSameColumn(expected.Questions(), index->Questions(), "folded questions");
+        ExpectSameColumn(expected.Initials(), index->Initials(), "folded initials");
+        const ReadingsColumn& expectedReadings = expected.Readings();
+        const ReadingsColumn& readings = index->Readings();
+        ExpectSameColumn(expectedReadings.Symbols(), readings.Symbols(), "readings");
+        ASSERT_EQ(expectedReadings.Rare(), readings.Rare());
+        for (std::size_t offset = 0; offset < expectedReadings.Symbols().Bytes().size(); ++offset) {
+            ASSERT_EQ(expectedReadings.RareLetters(offset), readings.RareLetters(offset))
+                << "rare character at " << offset;
+        }
+        for (const char typed : std::string("abcxyz09")) {
+            EXPECT_EQ(expectedReadings.BytesTypedAs(typed).count,
+                      readings.BytesTypedAs(typed).count);
+        }
     }
 }
 
@@ -167,6 +183,133 @@ TEST(LoadIndexedBank, BuildsWhatSeparateBuildingBuildsAcrossPieces) {
                               "\",\"a\",\"i\"\r\n" + RandomBankBytes(42, 600000) + "\"" + longField;
     TempFolder folder;
     ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", bytes));
+}
+
+// A file split in two: the second thread starts after the first LF followed by a quote past the
+// middle. Each fixture puts one there, with a long first field before it so that the middle
+// falls inside that field; where a record does not start there, the two threads must still give
+// what one gives.
+TEST(LoadIndexedBank, TwoThreadsBuildWhatOneBuildsWhereverTheSplitFalls) {
+    const std::string records = "\"\xCF\xA1q\",\"a\",\"i\"\r\n\"\xB5\xD8\",12,\"dt\"\r\n";
+    const std::string longText = "\"" + std::string(400, 'x');
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a record starts there", records + longText + "\",\"a\",\"i\"\r\n" + records},
+        {"a record starts there after a lone LF",
+         records + longText + "\",\"a\",\"i\"\n\"q\",\"a\",\"i\"\n\"q\",\"a\",\"i\"\n"},
+        {"inside a quoted field holding a lone LF",
+         records + longText + "\n\",\"a\",\"i\"\r\n" + records},
+        {"inside a quoted field holding a line end",
+         records + longText + "\r\n\",\"a\",\"i\"\r\n" + records},
+        {"after a record cut short", records + longText + "\",\"a\"\r\n" + records + records},
+        {"after a line ending in a comma", records + longText + "\",\"a\",\"i\",\r\n" + records},
+        {"after a record of too many fields",
+         records + longText + "\",\"a\",\"i\",\"j\"\r\n" + records},
+        {"after an empty line", records + longText + "\",\"a\",\"i\"\r\n\r\n" + records},
+        {"after a lone CR", records + longText + "\",\"a\",\"i\"\r\r\n" + records},
+        {"inside a quoted field ending at a line end", records + longText + "\r\n\"\r\n" + records},
+        {"before a quote ending the file", records + longText + "\",\"a\",\"i\"\r\n\""},
+        {"before a last record without a line end",
+         records + longText + "\",\"a\",\"i\"\r\n\"q\",\"a\",\"i\""},
+        {"before a last record cut short", records + longText + "\",\"a\",\"i\"\r\n\"q\",\"a"},
+        {"in bytes that are not a bank",
+         std::string(300, '\xFE') + "\r\n\"\x81\r\n\"\",\xFF\r\n" + std::string(100, '\x80')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The fixture's own check: the loader has a record start to guess past the middle.
+        ASSERT_NE(c.bytes.find("\n\"", c.bytes.size() / 2), std::string::npos);
+        TempFolder folder;
+        ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", c.bytes));
+    }
+}
+
+// A bank of random records: quoted, bare and empty fields, a few fields too few or too many,
+// line ends of every kind, some inside quotes, and not always one after the last record.
+std::string RandomRecords(std::uint32_t seed, std::size_t count) {
+    std::uint32_t state = seed;
+    const auto next = [&state](std::uint32_t below) {
+        state = state * 1664525U + 1013904223U;
+        return (state >> 8) % below;
+    };
+    const char* const lineEnds[] = {"\r\n", "\r\n", "\r\n", "\r", "\n"};
+    std::string bytes;
+    for (std::size_t record = 0; record < count; ++record) {
+        const std::uint32_t fields = next(8) == 0 ? 1 + next(5) : 3;
+        for (std::uint32_t field = 0; field < fields; ++field) {
+            if (field != 0) bytes += ',';
+            const std::uint32_t kind = next(10);
+            if (kind == 0) continue;
+            if (kind == 1) {
+                bytes += std::to_string(next(1000));
+                continue;
+            }
+            bytes += '"';
+            for (std::uint32_t i = next(12); i > 0; --i) {
+                const std::uint32_t pick = next(20);
+                if (pick == 0) {
+                    bytes += lineEnds[next(5)];
+                } else if (pick < 8) {
+                    bytes += static_cast<char>('a' + next(26));
+                } else {
+                    bytes += static_cast<char>(0xB0 + next(0x48));
+                    bytes += static_cast<char>(0xA1 + next(0x5E));
+                }
+            }
+            bytes += '"';
+        }
+        if (record + 1 < count || next(2) == 0) bytes += lineEnds[next(5)];
+    }
+    return bytes;
+}
+
+TEST(LoadIndexedBank, TwoThreadsBuildWhatOneBuildsForRandomBanks) {
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        TempFolder folder;
+        ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", RandomRecords(seed, 40)));
+    }
+}
+
+// Random bytes, markup included, with a line end and a quote just past the middle.
+TEST(LoadIndexedBank, TwoThreadsBuildWhatOneBuildsForRandomBytes) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        TempFolder folder;
+        const std::string bytes =
+            RandomBankBytes(seed, 1600) + "\r\n\"" + RandomBankBytes(seed + 100, 1400);
+        ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", bytes));
+    }
+}
+
+// The bytes of an append that never finished (its note still beside the file) are left out, on
+// two threads as on one.
+TEST(LoadIndexedBank, LeavesOutAnAppendThatNeverFinished) {
+    std::string records;
+    for (int i = 0; i < 40; ++i) records += "\"q" + std::to_string(i) + "\",\"a\",\"i\"\r\n";
+    TempFolder folder;
+    const std::string path = folder.Write("vorn.dat", records + "\"cut\",\"sh");
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(path.c_str(), &info));
+    std::ofstream(AppendNotePath(path)) << info.st_dev << ' ' << info.st_ino << ' '
+                                        << records.size() << ' ' << records.size() + 100 << '\n';
+    for (const std::size_t twoThreadBytes :
+         {std::numeric_limits<std::size_t>::max(), std::size_t{1}}) {
+        SCOPED_TRACE(twoThreadBytes);
+        QuestionBank bank;
+        std::string status;
+        std::unique_ptr<BankIndex> index;
+        EXPECT_TRUE(LoadIndexedBank(path, bank, index, status, twoThreadBytes));
+        EXPECT_EQ(LoadedText(40), status);
+        ASSERT_EQ(40U, bank.QuestionCount());
+        EXPECT_EQ("q39", bank.Questions(40));
+        EXPECT_EQ("i", bank.Initials(40));
+        ASSERT_NE(index, nullptr);
+        EXPECT_EQ(40U, index->Questions().RowCount());
+    }
 }
 
 TEST(LoadIndexedBank, AnUnreadableFileGivesTheEmptyBanksIndex) {

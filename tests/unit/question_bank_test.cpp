@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "bank/record_file.h"
+#include "bank/text_column.h"
 #include "bank_rows.h"
 #include "platform/codepage.h"
 #include "temp_folder.h"
@@ -152,6 +157,67 @@ TEST(AppendRecord, ReportsAReadOnlyBank) {
         GTEST_SKIP() << "root ignores permission bits: name an unprivileged user in VORN_TEST_USER";
     }
     EXPECT_EQ(run, testing::UnprivilegedRun::Passed);
+}
+
+// Appending one column's rows to another takes over the second's memory pages: the result must be
+// the column that appending every row to one column gives, wherever the first column's bytes and
+// row starts end within a page.
+TEST(TextColumn, AppendingRowsGivesTheColumnOfAllTheRows) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> first;  // row lengths
+        std::vector<std::size_t> second;
+    };
+    const Case cases[] = {
+        {"both empty", {}, {}},
+        {"nothing to append", {3, 0, 5}, {}},
+        {"nothing to append to", {}, {4, 0, 2}},
+        {"only empty rows first", {0, 0}, {7, 1}},
+        {"small rows", {3, 1, 4}, {1, 5, 9, 2}},
+        {"bytes ending a page without separators", {4000, 96}, {10, 20}},
+        {"bytes ending a page with separators", {4000, 94}, {10, 20}},
+        {"bytes one short of a page", {4095}, {1, 2, 3}},
+        {"row starts ending a page", std::vector<std::size_t>(510, 1), {3, 3}},
+        {"pages of bytes on both sides", {10000, 5000, 1}, {9000, 0, 12000, 7}},
+        {"many rows on both sides", std::vector<std::size_t>(3000, 2),
+         std::vector<std::size_t>(5000, 3)},
+    };
+    for (const char separator : {'\0', '\xFF'}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(separator == 0 ? "no separator" : "separator");
+            const auto make = [separator] {
+                return separator == 0 ? TextColumn() : TextColumn(separator);
+            };
+            TextColumn all = make();
+            TextColumn first = make();
+            TextColumn second = make();
+            char next = 'a';
+            const auto row = [&next](std::size_t length) {
+                next = next == 'z' ? 'a' : static_cast<char>(next + 1);
+                return std::string(length, next);
+            };
+            for (const std::size_t length : c.first) {
+                const std::string text = row(length);
+                first.Append(text);
+                all.Append(text);
+            }
+            for (const std::size_t length : c.second) {
+                const std::string text = row(length);
+                second.Append(text);
+                all.Append(text);
+            }
+            first.AppendRows(std::move(second));
+            ASSERT_EQ(all.RowCount(), first.RowCount());
+            EXPECT_EQ(all.Bytes(), first.Bytes());
+            for (RowNumber i = 1; i <= all.RowCount() + 1; ++i) {
+                ASSERT_EQ(all.RowStart(i), first.RowStart(i)) << "row " << i;
+            }
+            // Appending goes on from the joined column as from any other.
+            first.Append("end");
+            EXPECT_EQ("end", first.Row(first.RowCount()));
+        }
+    }
 }
 
 }  // namespace

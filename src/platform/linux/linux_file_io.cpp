@@ -27,6 +27,8 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    // Hands the descriptor over to a longer-lived owner.
+    void Release() { fd_ = -1; }
     // Closes now so that a failing close (a delayed write error) can be reported.
     bool Close() {
         const int fd = fd_;
@@ -199,42 +201,56 @@ bool ReadAppendedFile(const std::string& path, HugeArray<char>& bytes) {
     return true;
 }
 
-bool ReadAppendedFileInPieces(
-    const std::string& path,
-    const std::function<std::size_t(std::string_view bytes, bool last)>& consume) {
+bool ReadAppendedFileInPieces(const std::string& path, const PieceConsumer& consume) {
+    const AppendedFileReading file(path);
+    return file.IsOpen() && file.ReadInPieces(0, AppendedFileReading::kToTheEnd, consume);
+}
+
+AppendedFileReading::AppendedFileReading(const std::string& path) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
-    if (!LockRegularFile(file, LOCK_SH, info)) return false;
+    if (!LockRegularFile(file, LOCK_SH, info)) return;
+    size_ = static_cast<std::size_t>(FinishedSize(path, info));
+    descriptor_ = file.get();
+    file.Release();
+}
+
+AppendedFileReading::~AppendedFileReading() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+bool AppendedFileReading::ReadInPieces(std::size_t from, std::size_t to,
+                                       const PieceConsumer& consume) const {
     // As ReadAppendedFile: read to the end, however the file grew, and use the bytes up to its
-    // size when locked, without an unfinished append.
-    const auto finished = static_cast<std::size_t>(FinishedSize(path, info));
+    // size when locked.
+    const std::size_t end = std::min(to, size_);
     // A piece small enough to stay in the processor's cache while it is used.
     std::vector<char> buffer(std::size_t{256} << 10);
     std::vector<char> unused;
-    std::size_t kept = 0;  // bytes of the file put in the buffer
-    std::size_t held = 0;  // of them, those not used yet
-    while (true) {
+    std::size_t position = from;  // in the file, of the next byte read
+    std::size_t held = 0;         // bytes in the buffer not used yet
+    while (position < end || to == kToTheEnd) {
         if (held == buffer.size()) buffer.resize(2 * buffer.size());
-        if (kept == finished && unused.empty()) unused.resize(std::size_t{64} << 10);
-        char* const into = kept < finished ? buffer.data() + held : unused.data();
-        const std::size_t room = kept < finished ? buffer.size() - held : unused.size();
-        const ssize_t got = ::read(file.get(), into, room);
+        const bool keeping = position < end;
+        if (!keeping && unused.empty()) unused.resize(std::size_t{64} << 10);
+        char* const into = keeping ? buffer.data() + held : unused.data();
+        const std::size_t room =
+            keeping ? std::min(buffer.size() - held, end - position) : unused.size();
+        const ssize_t got = ::pread(descriptor_, into, room, static_cast<off_t>(position));
         if (got < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        const std::size_t fresh = std::min(static_cast<std::size_t>(got), finished - kept);
-        kept += fresh;
-        held += fresh;
-        if (got == 0) {
-            consume({buffer.data(), held}, true);
-            return true;
-        }
-        if (fresh == 0) continue;
+        if (got == 0) break;
+        position += static_cast<std::size_t>(got);
+        if (!keeping) continue;
+        held += static_cast<std::size_t>(got);
         const std::size_t used = consume({buffer.data(), held}, false);
         std::memmove(buffer.data(), buffer.data() + used, held - used);
         held -= used;
     }
+    consume({buffer.data(), held}, true);
+    return true;
 }
 
 bool AppendRecordsToFile(const std::string& path, std::string_view bytes) {

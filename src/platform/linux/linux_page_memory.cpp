@@ -15,6 +15,10 @@ void* RemapPages(void* pages, std::size_t oldBytes, std::size_t newBytes) {
     return moved == MAP_FAILED ? nullptr : moved;
 }
 
+bool MovePagesTo(void* pages, std::size_t bytes, void* to) {
+    return ::mremap(pages, bytes, bytes, MREMAP_MAYMOVE | MREMAP_FIXED, to) != MAP_FAILED;
+}
+
 void UnmapPages(void* pages, std::size_t bytes) { ::munmap(pages, bytes); }
 
 void AdviseHugePages(void* pages, std::size_t bytes) { ::madvise(pages, bytes, MADV_HUGEPAGE); }
