@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "search/side_by_side.h"
+
 namespace vorn {
 
 InitialsMatch::InitialsMatch(const BankIndex& index, std::string_view foldedQuery, bool allReadings)
@@ -21,28 +23,40 @@ void InitialsMatch::FindRows(std::vector<RowNumber>& rows) const {
         }
         return;
     }
-    index_->Initials().FindRows(stored_, rows);
-    if (!readings_) return;
     std::vector<RowNumber> byReadings;
-    index_->Readings().Symbols().FindRowsWith(*readings_, byReadings);
+    FindByEachRule(rows, byReadings);
     MergeRows(rows, byReadings);
 }
 
-bool InitialsMatch::ScanPays(std::size_t rows) const {
+std::size_t InitialsMatch::ScannedBytes() const {
     std::size_t scanned = index_->Initials().Bytes().size();
     if (readings_) scanned += index_->Readings().Symbols().Bytes().size();
-    return rows * FoldedColumn::kBytesPerRowTest >= scanned;
+    return scanned;
+}
+
+void InitialsMatch::FindByEachRule(std::vector<RowNumber>& stored,
+                                   std::vector<RowNumber>& byReadings) const {
+    const auto findStored = [&] { index_->Initials().FindRows(stored_, stored); };
+    if (!readings_) {
+        findStored();
+        byReadings.clear();
+        return;
+    }
+    SideBySide(ScannedBytes(), findStored,
+               [&] { index_->Readings().Symbols().FindRowsWith(*readings_, byReadings); });
+}
+
+bool InitialsMatch::ScanPays(std::size_t rows) const {
+    return rows * FoldedColumn::kBytesPerRowTest >= ScannedBytes();
 }
 
 void InitialsMatch::PrepareFor(std::size_t rows) {
     if (!ScanPays(rows)) return;
-    std::vector<RowNumber> found;
-    index_->Initials().FindRows(stored_, found);
-    storedRows_ = RowSet(found);
-    if (readings_) {
-        index_->Readings().Symbols().FindRowsWith(*readings_, found);
-        readingRows_ = RowSet(found);
-    }
+    std::vector<RowNumber> stored;
+    std::vector<RowNumber> byReadings;
+    FindByEachRule(stored, byReadings);
+    storedRows_ = RowSet(stored);
+    readingRows_ = RowSet(byReadings);
     prepared_ = true;
 }
 

@@ -42,6 +42,11 @@ public:
 
 private:
     bool TestTexts(RowNumber initialsRow, RowNumber questionRow) const;
+    // Bytes one scan of the columns the rule looks at reads.
+    std::size_t ScannedBytes() const;
+    // The rows the stored initials hold the query in, and the rows the readings do (none when
+    // they are not followed), both ascending; the two columns are scanned at once.
+    void FindByEachRule(std::vector<RowNumber>& stored, std::vector<RowNumber>& byReadings) const;
 
     const BankIndex* index_;
     std::string query_;

@@ -2,6 +2,7 @@
 
 #include "search/initials_match.h"
 #include "search/readings_in_order.h"
+#include "search/side_by_side.h"
 #include "search/text_fold.h"
 
 namespace vorn {
@@ -72,11 +73,15 @@ void MultiKeywordSearch(const BankIndex& index, SearchState& state, int queryLen
     lists.List1.clear();
     lists.List2.clear();
     const std::vector<std::string> keywords = SplitKeywords(state.Query);
-    FindRowsWithKeywords(index.SearchedColumn(state.PinyinMode), keywords, lists.List1);
+    const FoldedColumn& column = index.SearchedColumn(state.PinyinMode);
+    const auto findInColumn = [&] { FindRowsWithKeywords(column, keywords, lists.List1); };
     if (state.PinyinMode && state.AllReadings) {
         std::vector<RowNumber> byReadings;
-        FindRowsWithKeywordReadings(index.Readings(), keywords, byReadings);
+        SideBySide(column.Bytes().size() + index.Readings().Symbols().Bytes().size(), findInColumn,
+                   [&] { FindRowsWithKeywordReadings(index.Readings(), keywords, byReadings); });
         MergeRows(lists.List1, byReadings);
+    } else {
+        findInColumn();
     }
     lists.List2 = lists.List1;
 }

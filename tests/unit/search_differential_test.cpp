@@ -14,6 +14,7 @@
 #include "reference_search.h"
 #include "search/bank_index.h"
 #include "search/search_dispatch.h"
+#include "search/side_by_side.h"
 
 namespace vorn {
 namespace {
@@ -246,6 +247,41 @@ TEST(SearchDifferential, NarrowsAsTheReferenceDoesOnLargerBanks) {
             ASSERT_TRUE(PlaySession(random, bank, 40, *pools)) << "session " << session;
         }
     }
+}
+
+// A bank whose two initials columns are big enough to be scanned at once, on two threads: each
+// query typed as a player types a question's readings, with one keyword and with two, and
+// narrowed by one more letter.
+TEST(SearchDifferential, FollowsEveryReadingWhenTheColumnsAreScannedAtOnce) {
+    Random random(4096);
+    const QuestionBank bank = RandomBank(random, 400000, kReadingPools);
+    const BankIndex index(bank);
+    ASSERT_GE(index.Initials().Bytes().size() + index.Readings().Symbols().Bytes().size(),
+              kSideBySideBytes);
+    std::size_t found = 0;
+    for (int query = 0; query < 6; ++query) {
+        const auto row = static_cast<RowNumber>(1 + random.Below(bank.QuestionCount()));
+        const std::string typed = RandomReading(random, bank.Questions(row));
+        if (typed.size() < 3) continue;
+        for (const bool multiple : {false, true}) {
+            SearchState fast;
+            fast.PinyinMode = true;
+            fast.AllReadings = true;
+            fast.MultipleKeywords = multiple;
+            fast.settings.PinyinMinLen = 1;
+            fast.queryBox = multiple ? typed.substr(0, 1) + " " + typed.substr(2) : typed;
+            SearchState reference = fast;
+            for (const std::string& more : {std::string(), typed.substr(0, 1)}) {
+                fast.queryBox += more;
+                reference.queryBox = fast.queryBox;
+                SearchDispatch(index, fast);
+                reference::SearchDispatch(bank, reference);
+                ASSERT_TRUE(SameState(fast, reference, fast.queryBox));
+                found += fast.lists.List1.size();
+            }
+        }
+    }
+    EXPECT_GT(found, 0U);
 }
 
 // 20,000 rows, about one in a hundred (the first and the last among them) marked "前Npc后",
