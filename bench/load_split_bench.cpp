@@ -98,10 +98,12 @@ int Run(std::size_t records, int runs) {
     bool ok = true;
     for (int run = 0; run < runs && ok; ++run) {
         const double readMs = TimeMs([&] {
-            ok = ReadAppendedFileInPieces(path, [](std::string_view piece, bool) {
-                KeepAlive(piece);
-                return piece.size();
-            });
+            const AppendedFileReading file(path);
+            ok = file.IsOpen() && file.ReadInPieces(0, AppendedFileReading::kToTheEnd,
+                                                    [](std::string_view piece, bool) {
+                                                        KeepAlive(piece);
+                                                        return piece.size();
+                                                    });
         });
         HugeArray<char> bytes;
         ok = ok && ReadAppendedFile(path, bytes);

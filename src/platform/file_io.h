@@ -30,17 +30,14 @@ std::string AppendNotePath(const std::string& path);
 // that never finished. Fails as ReadWholeFile does.
 bool ReadAppendedFile(const std::string& path, HugeArray<char>& bytes);
 
-// Reads the same bytes as ReadAppendedFile, a piece at a time into one small buffer. consume
-// gets the bytes it has not used yet with the next piece after them, and returns how many of
+// Gets the bytes it has not used yet with the next piece after them, and returns how many of
 // them, from the front, it has used; the rest come again with the next piece. The last call,
-// with last true, holds the bytes up to the end and must use them all. Fails as ReadWholeFile
-// does, or when a read fails after some pieces went to consume.
+// with last true, holds the bytes up to the end of the stretch read.
 using PieceConsumer = std::function<std::size_t(std::string_view bytes, bool last)>;
-bool ReadAppendedFileInPieces(const std::string& path, const PieceConsumer& consume);
 
 // A file that AppendRecordsToFile appends to, opened and locked for reading while this lives,
-// for reading stretches of its bytes as ReadAppendedFileInPieces reads them, from several
-// threads at once.
+// for reading stretches of the bytes ReadAppendedFile reads, a piece at a time into one small
+// buffer, from several threads at once.
 class AppendedFileReading {
 public:
     explicit AppendedFileReading(const std::string& path);
@@ -53,10 +50,9 @@ public:
     // Its bytes when locked, without those of an append that never finished.
     std::size_t Size() const { return size_; }
 
-    // Reads its bytes from from up to to piece by piece into consume, as ReadAppendedFileInPieces
-    // does; the last call may leave bytes unused. Read to kToTheEnd, the file is read until the
-    // system says it ends, so that reads that fail are noticed whatever size the file claims.
-    // False when a read fails.
+    // Reads its bytes from from up to to piece by piece into consume; the last call may leave
+    // bytes unused. Read to kToTheEnd, the file is read until the system says it ends, so that
+    // reads that fail are noticed whatever size the file claims. False when a read fails.
     static constexpr std::size_t kToTheEnd = ~std::size_t{0};
     bool ReadInPieces(std::size_t from, std::size_t to, const PieceConsumer& consume) const;
 

@@ -201,11 +201,6 @@ bool ReadAppendedFile(const std::string& path, HugeArray<char>& bytes) {
     return true;
 }
 
-bool ReadAppendedFileInPieces(const std::string& path, const PieceConsumer& consume) {
-    const AppendedFileReading file(path);
-    return file.IsOpen() && file.ReadInPieces(0, AppendedFileReading::kToTheEnd, consume);
-}
-
 AppendedFileReading::AppendedFileReading(const std::string& path) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat info {};
