@@ -25,9 +25,9 @@
 #include "bank/question_bank.h"
 #include "bank/record_file.h"
 #include "bank_generator.h"
+#include "loading/indexed_bank_load.h"
 #include "platform/file_io.h"
 #include "search/bank_index.h"
-#include "search/indexed_bank_load.h"
 
 namespace vorn::bench {
 namespace {
@@ -71,9 +71,14 @@ bool WriteBankFile(std::size_t records, const std::string& path) {
     return static_cast<bool>(file);
 }
 
-// iconv over the whole buffer into room enough for any UTF-8 result; false if it failed.
+// Room enough for any UTF-8 result of decoding bytes, its pages touched: made before iconv's
+// clock starts, since clearing hundreds of megabytes is no part of decoding them.
+void MakeRoomForDecoding(std::string_view bytes, std::string& out) {
+    out.assign(bytes.size() * 3 + 16, '\0');
+}
+
+// iconv over the whole buffer into the room MakeRoomForDecoding made; false if it failed.
 bool IconvDecode(iconv_t converter, std::string_view bytes, std::string& out) {
-    out.resize(bytes.size() * 3 + 16);
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
     char* to = out.data();
@@ -109,6 +114,7 @@ int Run(std::size_t records, int runs) {
         ok = ok && ReadAppendedFile(path, bytes);
         fileBytes = bytes.size();
         std::string decoded;
+        MakeRoomForDecoding({bytes.data(), bytes.size()}, decoded);
         floor.push_back(TimeMs([&] {
             ok = ok && IconvDecode(converter, {bytes.data(), bytes.size()}, decoded);
         }));

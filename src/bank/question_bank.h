@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/huge_array.h"
 #include "bank/record_file.h"
 #include "bank/text_column.h"
+#include "platform/huge_array.h"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bank/huge_array.h"
+#include "platform/huge_array.h"
 
 namespace vorn {
 

@@ -10,7 +10,7 @@
 #include "import/import_questions.h"
 #include "initials/initials.h"
 #include "json_writer.h"
-#include "search/indexed_bank_load.h"
+#include "loading/indexed_bank_load.h"
 
 namespace vorn::cli {
 

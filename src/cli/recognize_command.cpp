@@ -11,9 +11,9 @@
 #include "commands.h"
 #include "file_errors.h"
 #include "json_writer.h"
+#include "loading/indexed_bank_load.h"
 #include "recognition/picture_preparation.h"
 #include "recognition/text_recogniser.h"
-#include "search/indexed_bank_load.h"
 #include "search/read_text_matcher.h"
 
 namespace vorn::cli {

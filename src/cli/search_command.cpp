@@ -11,7 +11,7 @@
 #include "commands.h"
 #include "file_errors.h"
 #include "json_writer.h"
-#include "search/indexed_bank_load.h"
+#include "loading/indexed_bank_load.h"
 #include "search/search_dispatch.h"
 
 namespace vorn::cli {

@@ -1,13 +1,12 @@
 #include "initials/initials.h"
 
-#include <unicode/utf8.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "initials/initial_tables.h"
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 
 namespace vorn {
 namespace {
@@ -94,8 +93,7 @@ void AppendTextToInitials(std::string_view text, std::string& initials) {
             i += 3;
             continue;
         }
-        UChar32 ch;
-        U8_NEXT(bytes, i, length, ch);
+        const std::int32_t ch = utf8::DecodeNext(bytes, i, length);
         // An ill-formed sequence is one character the code page cannot encode: no initial.
         if (ch < 0) continue;
         *out = CachedInitialOf(static_cast<char32_t>(ch));

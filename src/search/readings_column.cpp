@@ -1,12 +1,11 @@
 #include "search/readings_column.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <array>
 #include <utility>
 
 #include "initials/reading_initials.h"
+#include "platform/utf8.h"
 
 namespace vorn {
 namespace {
@@ -134,13 +133,11 @@ void ReadingsColumn::Writer::AppendFolded(std::string_view folded) {
         std::int32_t i = 0;
         // Folded text is well-formed UTF-8.
         while (i < length) {
-            UChar32 ch;
-            U8_NEXT_UNSAFE(bytes, i, ch);
-            const unsigned char symbol = SymbolOf(static_cast<char32_t>(ch));
+            const char32_t ch = utf8::DecodeNextWellFormed(bytes, i);
+            const unsigned char symbol = SymbolOf(ch);
             if (symbol == kSkipped) continue;
             if (symbol == kRareSymbol) {
-                NoteRare(rowStart + static_cast<std::size_t>(out - start),
-                         static_cast<char32_t>(ch));
+                NoteRare(rowStart + static_cast<std::size_t>(out - start), ch);
             }
             *out++ = static_cast<char>(symbol);
         }

@@ -1,18 +1,17 @@
 #include "search/text_fold.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "platform/character_properties.h"
+#include "platform/utf8.h"
 
 namespace vorn {
 
 char32_t FoldCodePoint(char32_t c) {
     if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-    const auto folded =
-        static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+    const char32_t folded = SimpleCaseFold(c);
     // Case folding has already taken full-width capitals to full-width small letters.
     if (folded >= 0xFF10 && folded <= 0xFF19) return folded - 0xFF10 + '0';
     if (folded >= 0xFF21 && folded <= 0xFF3A) return folded - 0xFF21 + 'a';
@@ -84,12 +83,11 @@ std::size_t FoldTextInto(std::string_view utf8, char* out) {
                 continue;
             }
         }
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
+        const std::int32_t c = utf8::DecodeNext(bytes, i, length);
         char32_t folded = 0xFFFD;
         if (c >= 0) folded = c <= 0xFFFF ? folds[c] : FoldCodePoint(static_cast<char32_t>(c));
         std::int32_t n = 0;
-        U8_APPEND_UNSAFE(reinterpret_cast<std::uint8_t*>(out), n, folded);
+        utf8::Append(out, n, folded);
         out += n;
     }
     return static_cast<std::size_t>(out - start);
@@ -114,9 +112,7 @@ int Utf16Length(std::string_view utf8) {
     int units = 0;
     std::int32_t i = 0;
     while (i < length) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        units += c > 0xFFFF ? 2 : 1;
+        units += utf8::DecodeNext(bytes, i, length) > 0xFFFF ? 2 : 1;
     }
     return units;
 }

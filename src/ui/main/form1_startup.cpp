@@ -9,7 +9,7 @@
 #include <QWindow>
 
 #include "bank/extra_settings_store.h"
-#include "search/indexed_bank_load.h"
+#include "loading/indexed_bank_load.h"
 #include "ui/main/form1.h"
 #include "ui/main/result_list_view.h"
 #include "ui/program_file.h"

@@ -17,9 +17,11 @@ namespace vorn {
 // is emptied and statusText says so, as LoadData does.
 //
 // A file of at least twoThreadBytes is parsed on two threads, each taking about half of it;
-// whatever the file holds, the outcome is the one thread's.
+// whatever the file holds, the outcome is the one thread's. joinedHalves, when given, is set to
+// whether the second thread's half was kept, rather than read again by the first.
 inline constexpr std::size_t kTwoThreadLoadBytes = std::size_t{4} << 20;
 bool LoadIndexedBank(const std::string& path, QuestionBank& bank, std::unique_ptr<BankIndex>& index,
-                     std::string& statusText, std::size_t twoThreadBytes = kTwoThreadLoadBytes);
+                     std::string& statusText, std::size_t twoThreadBytes = kTwoThreadLoadBytes,
+                     bool* joinedHalves = nullptr);
 
 }  // namespace vorn

@@ -1,6 +1,4 @@
-#include "search/indexed_bank_load.h"
-
-#include <unicode/utf8.h>
+#include "loading/indexed_bank_load.h"
 
 #include <cstdint>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include "bank/bank_filler.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
+#include "platform/utf8.h"
 #include "search/text_fold.h"
 
 namespace vorn {
@@ -41,9 +40,9 @@ const std::vector<LoadChar>& LoadChars() {
             const char32_t folded = FoldCodePoint(c);
             LoadChar& entry = table[code];
             std::int32_t textLength = 0;
-            U8_APPEND_UNSAFE(reinterpret_cast<std::uint8_t*>(entry.text), textLength, c);
+            utf8::Append(entry.text, textLength, c);
             std::int32_t foldedLength = 0;
-            U8_APPEND_UNSAFE(reinterpret_cast<std::uint8_t*>(entry.folded), foldedLength, folded);
+            utf8::Append(entry.folded, foldedLength, folded);
             entry.lengths = static_cast<unsigned char>(textLength | foldedLength << 2);
             entry.symbol = ReadingsColumn::SymbolOf(folded);
         }
@@ -233,9 +232,9 @@ std::size_t GuessRecordStartPastMiddle(const AppendedFileReading& file) {
 // Fills bank and writer from the file. Reading records carries nothing from one to the next, so
 // when the first thread's records end exactly where the second thread's began, the second's are
 // those one thread would have read; otherwise they are thrown away and the first thread reads on
-// alone. False when a read fails.
+// alone. False when a read fails; joined says whether the second thread's records were kept.
 bool FillBank(const AppendedFileReading& file, QuestionBank& bank, IndexingFieldWriter& writer,
-              std::size_t twoThreadBytes) {
+              std::size_t twoThreadBytes, bool& joined) {
     BankFiller<IndexingFieldWriter> filler(bank, writer, nullptr);
     std::size_t used = 0;
     const auto fill = [&filler, &used](std::string_view bytes, bool last) {
@@ -264,6 +263,7 @@ bool FillBank(const AppendedFileReading& file, QuestionBank& bank, IndexingField
         if (used == split && second.read) {
             bank.AppendRows(std::move(second.bank));
             writer.AppendRows(std::move(second.writer));
+            joined = true;
             return true;
         }
     }
@@ -273,14 +273,17 @@ bool FillBank(const AppendedFileReading& file, QuestionBank& bank, IndexingField
 }  // namespace
 
 bool LoadIndexedBank(const std::string& path, QuestionBank& bank, std::unique_ptr<BankIndex>& index,
-                     std::string& statusText, std::size_t twoThreadBytes) {
+                     std::string& statusText, std::size_t twoThreadBytes, bool* joinedHalves) {
+    bool joined = false;
+    if (joinedHalves != nullptr) *joinedHalves = false;
     // A bank too big for the memory there is ends the loading, never the program.
     try {
         IndexingFieldWriter writer;
         const bool loaded =
             LoadBankInPieces(path, bank, statusText, [&](const AppendedFileReading& file) {
-                return FillBank(file, bank, writer, twoThreadBytes);
+                return FillBank(file, bank, writer, twoThreadBytes, joined);
             });
+        if (joinedHalves != nullptr) *joinedHalves = loaded && joined;
         index = loaded ? writer.Finish() : std::make_unique<BankIndex>(bank);
         return loaded;
     } catch (const std::bad_alloc&) {

@@ -1,6 +1,6 @@
-#include "platform/topmost.h"
-
 #include <QWindow>
+
+#include "platform/topmost.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
-#include "platform/launcher.h"
-
 #include <QDesktopServices>
 #include <QUrl>
+
+#include "platform/launcher.h"
 
 namespace vorn {
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/codepage.h"
-
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "platform/codepage.h"
 
 namespace vorn {
 namespace {
