@@ -1,6 +1,6 @@
 // Loading a bank with its index in one pass, on one thread or on two, builds exactly the columns
 // that loading the whole file's bytes and then indexing the bank builds.
-#include "search/indexed_bank_load.h"
+#include "loading/indexed_bank_load.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -49,8 +49,9 @@ void ExpectSameBank(const QuestionBank& expected, const QuestionBank& actual) {
 }
 
 // Loads the file's bytes whole and indexes the bank, then loads it in pieces, and with the index
-// on one thread and on two, and compares every column, byte for byte.
-void ExpectSameAsSeparateBuilding(const std::string& path) {
+// on one thread and on two, and compares every column, byte for byte. joined, when given, is set
+// to whether the load on two threads kept the second thread's half.
+void ExpectSameAsSeparateBuilding(const std::string& path, bool* joined = nullptr) {
     LoadedBankFile whole;
     ASSERT_TRUE(LoadBankFile(path, whole));
     const BankIndex expected(whole.bank);
@@ -74,7 +75,13 @@ void ExpectSameAsSeparateBuilding(const std::string& path) {
         QuestionBank bank;
         std::string status;
         std::unique_ptr<BankIndex> index;
-        EXPECT_TRUE(LoadIndexedBank(path, bank, index, status, load.twoThreadBytes));
+        bool joinedHalves = false;
+        EXPECT_TRUE(LoadIndexedBank(path, bank, index, status, load.twoThreadBytes, &joinedHalves));
+        if (load.twoThreadBytes != 1) {
+            EXPECT_FALSE(joinedHalves);
+        } else if (joined != nullptr) {
+            *joined = joinedHalves;
+        }
         EXPECT_EQ(expectedStatus, status);
         ASSERT_NE(index, nullptr);
         ExpectSameBank(whole.bank, bank);
@@ -195,35 +202,43 @@ TEST(LoadIndexedBank, TwoThreadsBuildWhatOneBuildsWhereverTheSplitFalls) {
     struct Case {
         const char* name;
         std::string bytes;
+        bool joined;  // whether the second thread's half is kept: a record starts at the split
     };
     const Case cases[] = {
-        {"a record starts there", records + longText + "\",\"a\",\"i\"\r\n" + records},
+        {"a record starts there", records + longText + "\",\"a\",\"i\"\r\n" + records, true},
         {"a record starts there after a lone LF",
-         records + longText + "\",\"a\",\"i\"\n\"q\",\"a\",\"i\"\n\"q\",\"a\",\"i\"\n"},
+         records + longText + "\",\"a\",\"i\"\n\"q\",\"a\",\"i\"\n\"q\",\"a\",\"i\"\n", true},
         {"inside a quoted field holding a lone LF",
-         records + longText + "\n\",\"a\",\"i\"\r\n" + records},
+         records + longText + "\n\",\"a\",\"i\"\r\n" + records, false},
         {"inside a quoted field holding a line end",
-         records + longText + "\r\n\",\"a\",\"i\"\r\n" + records},
-        {"after a record cut short", records + longText + "\",\"a\"\r\n" + records + records},
-        {"after a line ending in a comma", records + longText + "\",\"a\",\"i\",\r\n" + records},
+         records + longText + "\r\n\",\"a\",\"i\"\r\n" + records, false},
+        {"after a record cut short", records + longText + "\",\"a\"\r\n" + records + records,
+         false},
+        {"after a line ending in a comma", records + longText + "\",\"a\",\"i\",\r\n" + records,
+         false},
         {"after a record of too many fields",
-         records + longText + "\",\"a\",\"i\",\"j\"\r\n" + records},
-        {"after an empty line", records + longText + "\",\"a\",\"i\"\r\n\r\n" + records},
-        {"after a lone CR", records + longText + "\",\"a\",\"i\"\r\r\n" + records},
-        {"inside a quoted field ending at a line end", records + longText + "\r\n\"\r\n" + records},
-        {"before a quote ending the file", records + longText + "\",\"a\",\"i\"\r\n\""},
+         records + longText + "\",\"a\",\"i\",\"j\"\r\n" + records, false},
+        {"after an empty line", records + longText + "\",\"a\",\"i\"\r\n\r\n" + records, false},
+        {"after a lone CR", records + longText + "\",\"a\",\"i\"\r\r\n" + records, false},
+        {"inside a quoted field ending at a line end", records + longText + "\r\n\"\r\n" + records,
+         false},
+        {"before a quote ending the file", records + longText + "\",\"a\",\"i\"\r\n\"", true},
         {"before a last record without a line end",
-         records + longText + "\",\"a\",\"i\"\r\n\"q\",\"a\",\"i\""},
-        {"before a last record cut short", records + longText + "\",\"a\",\"i\"\r\n\"q\",\"a"},
+         records + longText + "\",\"a\",\"i\"\r\n\"q\",\"a\",\"i\"", true},
+        {"before a last record cut short", records + longText + "\",\"a\",\"i\"\r\n\"q\",\"a",
+         true},
         {"in bytes that are not a bank",
-         std::string(300, '\xFE') + "\r\n\"\x81\r\n\"\",\xFF\r\n" + std::string(100, '\x80')},
+         std::string(300, '\xFE') + "\r\n\"\x81\r\n\"\",\xFF\r\n" + std::string(100, '\x80'),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The fixture's own check: the loader has a record start to guess past the middle.
         ASSERT_NE(c.bytes.find("\n\"", c.bytes.size() / 2), std::string::npos);
         TempFolder folder;
-        ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", c.bytes));
+        bool joined = !c.joined;
+        ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", c.bytes), &joined);
+        EXPECT_EQ(c.joined, joined);
     }
 }
 
@@ -267,11 +282,17 @@ std::string RandomRecords(std::uint32_t seed, std::size_t count) {
 }
 
 TEST(LoadIndexedBank, TwoThreadsBuildWhatOneBuildsForRandomBanks) {
+    int joins = 0;
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE(seed);
         TempFolder folder;
-        ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", RandomRecords(seed, 40)));
+        bool joined = false;
+        ExpectSameAsSeparateBuilding(folder.Write("vorn.dat", RandomRecords(seed, 40)), &joined);
+        joins += joined ? 1 : 0;
     }
+    // Most random banks have a record start where the loader guesses one, so the comparison
+    // covers the joined halves, not only the first thread reading on alone.
+    EXPECT_GE(joins, 20);
 }
 
 // Random bytes, markup included, with a line end and a quote just past the middle.
