@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "search/simd_kernels.h"
+#include "search/substring_search.h"
 
 #if VORN_X86_KERNELS
 #include <immintrin.h>
@@ -72,3 +74,12 @@ __attribute__((always_inline)) inline std::uint64_t CarryThrough(std::uint64_t e
 }  // namespace vorn
 
 #endif
+
+namespace vorn {
+
+// Marks in rowBits, one bit per row of text (rows ended by separator), the rows holding the
+// needles in order, with the kernels of width. Only where RowMarkingAvailable() says so.
+void MarkRowsAtWidth(const std::string_view* needles, std::size_t count, std::string_view text,
+                     char separator, std::uint64_t* rowBits, SimdWidth width);
+
+}  // namespace vorn
