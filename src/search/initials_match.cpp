@@ -1,8 +1,5 @@
 #include "search/initials_match.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "search/side_by_side.h"
 
 namespace vorn {
@@ -63,14 +60,6 @@ void InitialsMatch::PrepareFor(std::size_t rows) {
 bool InitialsMatch::TestTexts(RowNumber initialsRow, RowNumber questionRow) const {
     return index_->Initials().RowContains(initialsRow, stored_) ||
            (readings_ && index_->Readings().Symbols().RowContains(questionRow, *readings_));
-}
-
-void MergeRows(std::vector<RowNumber>& rows, const std::vector<RowNumber>& more) {
-    if (more.empty()) return;
-    std::vector<RowNumber> merged;
-    merged.reserve(rows.size() + more.size());
-    std::set_union(rows.begin(), rows.end(), more.begin(), more.end(), std::back_inserter(merged));
-    rows.swap(merged);
 }
 
 }  // namespace vorn

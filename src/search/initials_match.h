@@ -58,7 +58,4 @@ private:
     RowSet readingRows_;
 };
 
-// Merges the rows of two ascending lists into the first, ascending, each row once.
-void MergeRows(std::vector<RowNumber>& rows, const std::vector<RowNumber>& more);
-
 }  // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "search/initials_match.h"
 #include "search/readings_in_order.h"
+#include "search/row_set.h"
 #include "search/side_by_side.h"
 #include "search/text_fold.h"
 

@@ -1,6 +1,7 @@
 #include "search/row_set.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vorn {
 
@@ -37,6 +38,14 @@ void AppendMarkedRows(const std::uint64_t* marks, RowNumber first, RowNumber end
         }
     }
     rows.resize(size);
+}
+
+void MergeRows(std::vector<RowNumber>& rows, const std::vector<RowNumber>& more) {
+    if (more.empty()) return;
+    std::vector<RowNumber> merged;
+    merged.reserve(rows.size() + more.size());
+    std::set_union(rows.begin(), rows.end(), more.begin(), more.end(), std::back_inserter(merged));
+    rows.swap(merged);
 }
 
 }  // namespace vorn

@@ -26,6 +26,9 @@ private:
     std::vector<std::uint64_t> words_;
 };
 
+// Merges the rows of two ascending lists into the first, ascending, each row once.
+void MergeRows(std::vector<RowNumber>& rows, const std::vector<RowNumber>& more);
+
 // Appends first + i for each bit i set in marks, for the rows first to end - 1.
 void AppendMarkedRows(const std::uint64_t* marks, RowNumber first, RowNumber end,
                       std::vector<RowNumber>& rows);
