@@ -5,6 +5,7 @@
 //
 // usage: vorn-recognition-bench [--records N] [--per-kind N] [--match-records N] [--verbose]
 //                               [--save-pictures FOLDER]
+#include <time.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -174,6 +175,13 @@ std::size_t ResidentBytes() {
     return read ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
+// This thread's processor time: on a shared machine, the work without the waits for a core.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 bool SameMatches(const vorn::ReadTextResult& a, const vorn::ReadTextResult& b) {
     if (a.certain != b.certain || a.matches.size() != b.matches.size()) return false;
     for (std::size_t i = 0; i < a.matches.size(); ++i) {
@@ -196,7 +204,9 @@ void BenchMatching(std::size_t records) {
     // resident before and after, beside the bytes it says it holds.
     const std::size_t residentBefore = ResidentBytes();
     const auto pairsStart = Clock::now();
+    const double pairsCpuStart = ThreadCpuMs();
     const vorn::CharacterPairIndex pairs(index->Questions());
+    const double pairsCpuMs = ThreadCpuMs() - pairsCpuStart;
     const double pairsMs =
         std::chrono::duration<double, std::milli>(Clock::now() - pairsStart).count();
     const std::size_t residentAfter = ResidentBytes();
@@ -231,9 +241,8 @@ void BenchMatching(std::size_t records) {
                 records, indexMs);
     std::printf(
         "  index of character pairs (screen reading builds it on a thread of its own when watching "
-        "starts): %.0f ms, %.1f MB held (resident "
-        "grew %.1f MB)\n",
-        pairsMs, static_cast<double>(pairs.MemoryBytes()) / 1e6,
+        "starts): %.0f ms (%.0f ms of processor time), %zu bytes held (resident grew %.1f MB)\n",
+        pairsMs, pairsCpuMs, pairs.MemoryBytes(),
         static_cast<double>(residentAfter - std::min(residentAfter, residentBefore)) / 1e6);
     std::printf(
         "  %d questions with two characters misread: %d found; the same matches with and "
