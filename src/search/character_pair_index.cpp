@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace vorn {
@@ -13,6 +14,15 @@ namespace {
 // neighbouring keys whose first characters differ are closer, and their differences shorter.
 constexpr int kCodePointBits = 21;
 constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+// A pair's rows are written as the gaps between them, less one, each cut at a power of two
+// chosen for the pair: the quotient in unary (that many 1 bits, then a 0), the remainder in that
+// many bits. The power goes in the low bits of the pair's length.
+constexpr int kPowerBits = 5;
+// Bits written or read at once; a load of eight bytes always holds them past a bit's offset.
+constexpr int kChunkBits = 56;
+// What a load of eight bytes may read past a pair's last byte.
+constexpr std::size_t kReadSlack = 8;
 
 std::uint64_t Key(char32_t a, char32_t b) {
     return (static_cast<std::uint64_t>(a) << kCodePointBits) | b;
@@ -66,26 +76,82 @@ std::uint64_t GetVarint(const std::uint8_t*& in) {
     }
 }
 
-// One pair while the index is built: the last row it was seen in, and the bytes its rows take
-// (first pass), then where its next row goes (second pass).
+// The power for gaps averaging this much above one: the one that writes them shortest when
+// they are spread as rows holding a pair by chance are.
+int PowerFor(std::uint64_t gapsLessOne, std::uint64_t count) {
+    const std::uint64_t mean = gapsLessOne / count;
+    int power = 0;
+    while (power < 31 && (std::uint64_t{2} << power) <= mean) ++power;
+    return power;
+}
+
+// Up to kChunkBits bits, lowest first, into zeroed bytes at a bit offset.
+void PutBits(std::uint8_t* bytes, std::size_t& bit, std::uint64_t value, int count) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + bit / 8, sizeof word);
+    word |= value << (bit % 8);
+    std::memcpy(bytes + bit / 8, &word, sizeof word);
+    bit += static_cast<std::size_t>(count);
+}
+
+// The kChunkBits bits from a bit offset, lowest first.
+std::uint64_t PeekBits(const std::uint8_t* bytes, std::size_t bit) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + bit / 8, sizeof word);
+    return (word >> (bit % 8)) & ((std::uint64_t{1} << kChunkBits) - 1);
+}
+
+void PutGap(std::uint8_t* bytes, std::size_t& bit, std::uint64_t gapLessOne, int power) {
+    for (std::uint64_t ones = gapLessOne >> power; ones > 0;) {
+        const int run = static_cast<int>(std::min<std::uint64_t>(ones, kChunkBits));
+        PutBits(bytes, bit, (std::uint64_t{1} << run) - 1, run);
+        ones -= static_cast<std::uint64_t>(run);
+    }
+    ++bit;  // the 0 that ends the quotient
+    PutBits(bytes, bit, gapLessOne & ((std::uint64_t{1} << power) - 1), power);
+}
+
+std::uint64_t GetGap(const std::uint8_t* bytes, std::size_t& bit, int power) {
+    std::uint64_t quotient = 0;
+    for (;;) {
+        const std::uint64_t chunk = PeekBits(bytes, bit);
+        const int ones = __builtin_ctzll(~chunk);
+        if (ones < kChunkBits) {
+            quotient += static_cast<std::uint64_t>(ones);
+            bit += static_cast<std::size_t>(ones) + 1;
+            break;
+        }
+        quotient += kChunkBits;
+        bit += kChunkBits;
+    }
+    const std::uint64_t remainder = PeekBits(bytes, bit) & ((std::uint64_t{1} << power) - 1);
+    bit += static_cast<std::size_t>(power);
+    return (quotient << power) | remainder;
+}
+
+// One pair while the index is built: how many rows hold it and the last of them, then where
+// its rows go among all pairs' rows and the bit its next row goes to.
 struct PairRows {
+    RowNumber count = 0;
     RowNumber last = 0;
-    std::size_t bytes = 0;
+    int power = 0;
+    std::size_t start = 0;
+    std::size_t bit = 0;
 };
 
 }  // namespace
 
 CharacterPairIndex::CharacterPairIndex(const FoldedColumn& questions) {
-    // Two passes over the rows: the first sizes each pair's rows, the second writes them in
-    // place; no list of every (pair, row) is ever held. Rows come in ascending order, so each
-    // is written as its distance from the pair's last.
+    // Two passes over the rows: the first counts each pair's rows, which sizes its stretch of
+    // a scratch buffer, and the second writes them there; no list of every (pair, row) is ever
+    // held. Rows come in ascending order, so each is written as its gap from the pair's last.
     std::unordered_map<std::uint64_t, PairRows> pairs;
     std::vector<std::uint64_t> scratch;
     const RowNumber rowCount = questions.RowCount();
     for (RowNumber row = 1; row <= rowCount; ++row) {
         ForEachPair(questions.Row(row), scratch, [&pairs, row](std::uint64_t key) {
             PairRows& pair = pairs[key];
-            pair.bytes += VarintSize(row - pair.last);
+            ++pair.count;
             pair.last = row;
         });
     }
@@ -94,18 +160,43 @@ CharacterPairIndex::CharacterPairIndex(const FoldedColumn& questions) {
     for (const auto& [key, rows] : pairs) keys.push_back(key);
     std::sort(keys.begin(), keys.end());
 
-    // Each pair's head is written now; its rows leave a gap the second pass fills.
+    // A stretch as long as the gaps could need: the quotients add up to at most the sum of the
+    // gaps over the power.
+    std::size_t scratchBits = 0;
+    for (auto& [key, pair] : pairs) {
+        const std::uint64_t gapsLessOne = pair.last - pair.count;
+        pair.power = PowerFor(gapsLessOne, pair.count);
+        pair.start = scratchBits;
+        pair.bit = scratchBits;
+        scratchBits += pair.count * (1 + static_cast<std::size_t>(pair.power)) +
+                       static_cast<std::size_t>(gapsLessOne >> pair.power);
+        pair.last = 0;
+    }
+    std::vector<std::uint8_t> gaps(scratchBits / 8 + 1 + kReadSlack);
+    for (RowNumber row = 1; row <= rowCount; ++row) {
+        ForEachPair(questions.Row(row), scratch, [&pairs, &gaps, row](std::uint64_t key) {
+            PairRows& pair = pairs[key];
+            PutGap(gaps.data(), pair.bit, row - pair.last - 1, pair.power);
+            pair.last = row;
+        });
+    }
+
+    // Each pair, in key order: its key step, its length and power, then its gaps, moved to a
+    // whole byte of their own.
     const auto keyStep = [&keys](std::size_t i) -> std::uint64_t {
         return i % kPairsPerBlock == 0 ? 0 : keys[i] - keys[i - 1];
     };
+    const auto gapBytes = [](const PairRows& pair) { return (pair.bit - pair.start + 7) / 8; };
+    std::size_t total = kReadSlack;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const PairRows& pair = pairs[keys[i]];
+        const std::size_t length = gapBytes(pair);
+        total += VarintSize(keyStep(i)) + VarintSize(length << kPowerBits) +
+                 VarintSize(pair.count) + length;
+    }
     const std::size_t blocks = (keys.size() + kPairsPerBlock - 1) / kPairsPerBlock;
     blockKeys_.reserve(blocks);
     blockStarts_.reserve(blocks);
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::size_t rowBytes = pairs[keys[i]].bytes;
-        total += VarintSize(keyStep(i)) + VarintSize(rowBytes) + rowBytes;
-    }
     bytes_.resize(total);
     std::uint8_t* out = bytes_.data();
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -113,21 +204,20 @@ CharacterPairIndex::CharacterPairIndex(const FoldedColumn& questions) {
             blockKeys_.push_back(keys[i]);
             blockStarts_.push_back(static_cast<std::size_t>(out - bytes_.data()));
         }
-        PairRows& pair = pairs[keys[i]];
-        const std::size_t rowBytes = pair.bytes;
+        const PairRows& pair = pairs[keys[i]];
+        const std::size_t length = gapBytes(pair);
         out = PutVarint(keyStep(i), out);
-        out = PutVarint(rowBytes, out);
-        pair.last = 0;
-        pair.bytes = static_cast<std::size_t>(out - bytes_.data());
-        out += rowBytes;
-    }
-    for (RowNumber row = 1; row <= rowCount; ++row) {
-        ForEachPair(questions.Row(row), scratch, [this, &pairs, row](std::uint64_t key) {
-            PairRows& pair = pairs[key];
-            std::uint8_t* at = bytes_.data() + pair.bytes;
-            pair.bytes += static_cast<std::size_t>(PutVarint(row - pair.last, at) - at);
-            pair.last = row;
-        });
+        out = PutVarint((length << kPowerBits) | static_cast<std::size_t>(pair.power), out);
+        out = PutVarint(pair.count, out);
+        std::size_t from = pair.start;
+        for (std::size_t bit = 0; bit < pair.bit - pair.start;) {
+            const int count =
+                static_cast<int>(std::min<std::size_t>(kChunkBits, pair.bit - pair.start - bit));
+            PutBits(out, bit, PeekBits(gaps.data(), from) & ((std::uint64_t{1} << count) - 1),
+                    count);
+            from += static_cast<std::size_t>(count);
+        }
+        out += length;
     }
 }
 
@@ -140,18 +230,23 @@ void CharacterPairIndex::FindRows(char32_t a, char32_t b, std::vector<RowNumber>
     const auto block = static_cast<std::size_t>(after - blockKeys_.begin()) - 1;
     const std::uint8_t* in = bytes_.data() + blockStarts_[block];
     const std::uint8_t* blockEnd =
-        bytes_.data() + (block + 1 < blockStarts_.size() ? blockStarts_[block + 1] : bytes_.size());
+        bytes_.data() +
+        (block + 1 < blockStarts_.size() ? blockStarts_[block + 1] : bytes_.size() - kReadSlack);
     std::uint64_t current = blockKeys_[block];
     while (in < blockEnd) {
         current += GetVarint(in);
-        const std::uint64_t length = GetVarint(in);
+        const std::uint64_t head = GetVarint(in);
+        const std::uint64_t count = GetVarint(in);
+        const std::size_t length = head >> kPowerBits;
         if (current > key) return;
         if (current == key) {
-            const std::uint8_t* end = in + length;
+            const int power = static_cast<int>(head & ((1u << kPowerBits) - 1));
+            rows.resize(count);
             RowNumber row = 0;
-            while (in < end) {
-                row += static_cast<RowNumber>(GetVarint(in));
-                rows.push_back(row);
+            std::size_t bit = 0;
+            for (RowNumber& each : rows) {
+                row += static_cast<RowNumber>(GetGap(in, bit, power) + 1);
+                each = row;
             }
             return;
         }
