@@ -213,7 +213,7 @@ void BenchMatching(std::size_t records) {
     const vorn::ReadTextMatcher scanning(bank, index->Questions());
     const vorn::ReadTextMatcher indexed(bank, index->Questions(), &pairs);
     Random random(99);
-    std::vector<double> scanTimes, indexTimes;
+    std::vector<double> scanTimes, indexTimes, indexCpuTimes;
     int found = 0, same = 0;
     constexpr int kQueries = 200;
     for (int i = 0; i < kQueries; ++i) {
@@ -231,7 +231,9 @@ void BenchMatching(std::size_t records) {
         scanTimes.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         begin = Clock::now();
+        const double cpuBegin = ThreadCpuMs();
         const vorn::ReadTextResult result = indexed.Match(read);
+        indexCpuTimes.push_back(ThreadCpuMs() - cpuBegin);
         indexTimes.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         found += result.certain && SameAnswer(bank, result.matches.front().row, row);
@@ -248,8 +250,11 @@ void BenchMatching(std::size_t records) {
         "  %d questions with two characters misread: %d found; the same matches with and "
         "without the index: %d\n",
         kQueries, found, same);
-    std::printf("  match with the index:    p50 %.1f ms, p95 %.1f ms\n",
-                Percentile(indexTimes, 0.5), Percentile(indexTimes, 0.95));
+    std::printf(
+        "  match with the index:    p50 %.1f ms, p95 %.1f ms (processor time p50 %.2f ms, p95 "
+        "%.2f ms)\n",
+        Percentile(indexTimes, 0.5), Percentile(indexTimes, 0.95), Percentile(indexCpuTimes, 0.5),
+        Percentile(indexCpuTimes, 0.95));
     std::printf("  match scanning the column: p50 %.1f ms, p95 %.1f ms\n",
                 Percentile(scanTimes, 0.5), Percentile(scanTimes, 0.95));
 }
