@@ -30,8 +30,8 @@ private:
     // Each pair as variable-length numbers, 7 bits a byte: its key less the previous key of its
     // block (0 for the first), the byte length of its rows with the power their gaps are cut
     // at, and their count; then the rows' gaps, each a quotient in unary and a remainder of
-    // that power's bits (Rice coding). A row costs one or two bytes instead of four, and a pair
-    // a few instead of sixteen.
+    // that power's bits (Rice coding). A row costs a bit or two more than the power instead of
+    // four bytes, and a pair a few bytes instead of sixteen.
     std::vector<std::uint8_t> bytes_;
     std::vector<std::uint64_t> blockKeys_;  // the first key of each block, ascending
     std::vector<std::size_t> blockStarts_;  // where each block starts in bytes_
