@@ -5,6 +5,7 @@
 //
 // usage: vorn-recognition-bench [--records N] [--per-kind N] [--match-records N] [--verbose]
 //                               [--save-pictures FOLDER]
+#include <time.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -174,6 +175,13 @@ std::size_t ResidentBytes() {
     return read ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
+// This thread's processor time: on a shared machine, the work without the waits for a core.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 bool SameMatches(const vorn::ReadTextResult& a, const vorn::ReadTextResult& b) {
     if (a.certain != b.certain || a.matches.size() != b.matches.size()) return false;
     for (std::size_t i = 0; i < a.matches.size(); ++i) {
@@ -196,14 +204,16 @@ void BenchMatching(std::size_t records) {
     // resident before and after, beside the bytes it says it holds.
     const std::size_t residentBefore = ResidentBytes();
     const auto pairsStart = Clock::now();
+    const double pairsCpuStart = ThreadCpuMs();
     const vorn::CharacterPairIndex pairs(index->Questions());
+    const double pairsCpuMs = ThreadCpuMs() - pairsCpuStart;
     const double pairsMs =
         std::chrono::duration<double, std::milli>(Clock::now() - pairsStart).count();
     const std::size_t residentAfter = ResidentBytes();
     const vorn::ReadTextMatcher scanning(bank, index->Questions());
     const vorn::ReadTextMatcher indexed(bank, index->Questions(), &pairs);
     Random random(99);
-    std::vector<double> scanTimes, indexTimes;
+    std::vector<double> scanTimes, indexTimes, indexCpuTimes;
     int found = 0, same = 0;
     constexpr int kQueries = 200;
     for (int i = 0; i < kQueries; ++i) {
@@ -221,7 +231,9 @@ void BenchMatching(std::size_t records) {
         scanTimes.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         begin = Clock::now();
+        const double cpuBegin = ThreadCpuMs();
         const vorn::ReadTextResult result = indexed.Match(read);
+        indexCpuTimes.push_back(ThreadCpuMs() - cpuBegin);
         indexTimes.push_back(
             std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         found += result.certain && SameAnswer(bank, result.matches.front().row, row);
@@ -231,16 +243,18 @@ void BenchMatching(std::size_t records) {
                 records, indexMs);
     std::printf(
         "  index of character pairs (screen reading builds it on a thread of its own when watching "
-        "starts): %.0f ms, %.1f MB held (resident "
-        "grew %.1f MB)\n",
-        pairsMs, static_cast<double>(pairs.MemoryBytes()) / 1e6,
+        "starts): %.0f ms (%.0f ms of processor time), %zu bytes held (resident grew %.1f MB)\n",
+        pairsMs, pairsCpuMs, pairs.MemoryBytes(),
         static_cast<double>(residentAfter - std::min(residentAfter, residentBefore)) / 1e6);
     std::printf(
         "  %d questions with two characters misread: %d found; the same matches with and "
         "without the index: %d\n",
         kQueries, found, same);
-    std::printf("  match with the index:    p50 %.1f ms, p95 %.1f ms\n",
-                Percentile(indexTimes, 0.5), Percentile(indexTimes, 0.95));
+    std::printf(
+        "  match with the index:    p50 %.1f ms, p95 %.1f ms (processor time p50 %.2f ms, p95 "
+        "%.2f ms)\n",
+        Percentile(indexTimes, 0.5), Percentile(indexTimes, 0.95), Percentile(indexCpuTimes, 0.5),
+        Percentile(indexCpuTimes, 0.95));
     std::printf("  match scanning the column: p50 %.1f ms, p95 %.1f ms\n",
                 Percentile(scanTimes, 0.5), Percentile(scanTimes, 0.95));
 }

@@ -23,13 +23,18 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
-    static std::uint64_t Key(char32_t a, char32_t b) {
-        return (static_cast<std::uint64_t>(a) << 32) | b;
-    }
+    // Pairs are kept in ascending order of their keys, in blocks of this many: a look-up
+    // searches the blocks' first keys, then walks at most one block.
+    static constexpr std::size_t kPairsPerBlock = 16;
 
-    std::vector<std::uint64_t> keys_;  // ascending
-    std::vector<std::size_t> starts_;  // keys_[i]'s rows are rows_[starts_[i], starts_[i + 1])
-    std::vector<RowNumber> rows_;
+    // Each pair as variable-length numbers, 7 bits a byte: its key less the previous key of its
+    // block (0 for the first), the byte length of its rows with the power their gaps are cut
+    // at, and their count; then the rows' gaps, each a quotient in unary and a remainder of
+    // that power's bits (Rice coding). A row costs a bit or two more than the power instead of
+    // four bytes, and a pair a few bytes instead of sixteen.
+    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint64_t> blockKeys_;  // the first key of each block, ascending
+    std::vector<std::size_t> blockStarts_;  // where each block starts in bytes_
 };
 
 }  // namespace vorn

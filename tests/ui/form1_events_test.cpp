@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "form1_harness.h"
 
@@ -482,6 +484,40 @@ private slots:
         QCOMPARE(harness.Find<QAbstractItemView>("List2")->font().pointSize(), 14);
         harness.Type(QStringLiteral("哪个"));
         QCOMPARE(harness.ListTexts("List1"), QStringList{Question(2)});
+    }
+
+    // Each question stays beside its answer, in fonts of different sizes, when the questions are
+    // scrolled with the wheel or the answers with their scroll bar.
+    void questionsAndAnswersScrollAsOne() {
+        const std::vector<BankRow> bank = NumberedBank(200);
+        Settings settings;
+        settings.KeywordMinLen = 2;
+        settings.QuestionFontSize = 8;
+        settings.AnswerFontSize = 16;
+        Form1Harness harness(&bank, &settings);
+        harness.form().Startup();
+        harness.Type(QStringLiteral("第1"));
+        auto* questions = harness.Find<QAbstractItemView>("List1");
+        auto* answers = harness.Find<QAbstractItemView>("List2");
+        QCOMPARE(questions->model()->rowCount(), 111);
+        QCoreApplication::processEvents();
+
+        const QPointF at = questions->viewport()->rect().center();
+        QWheelEvent wheel(at, questions->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(questions->viewport(), &wheel);
+        QVERIFY(questions->verticalScrollBar()->value() > 0);
+        QCOMPARE(answers->verticalScrollBar()->value(), questions->verticalScrollBar()->value());
+        answers->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(questions->verticalScrollBar()->value(), answers->verticalScrollBar()->value());
+
+        const int top = questions->verticalScrollBar()->value();
+        for (const int row : {top, top + 1, top + 2}) {
+            const QRect question = questions->visualRect(questions->model()->index(row, 0));
+            const QRect answer = answers->visualRect(answers->model()->index(row, 0));
+            QCOMPARE(answer.top(), question.top());
+            QCOMPARE(answer.height(), question.height());
+        }
     }
 };
 

@@ -5,15 +5,21 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <array>
+#include <functional>
 
 using vorn::ResultListView;
+// A way to scroll a list.
+using Scroll = std::function<void(ResultListView&)>;
+Q_DECLARE_METATYPE(Scroll)
 
 namespace {
 
@@ -58,6 +64,42 @@ struct SideBySide {
 
     QListView list;
     ResultListView view;
+};
+
+// A wheel turned one notch down over the list.
+void WheelDown(QAbstractItemView& view) {
+    const QPointF at = view.viewport()->rect().center();
+    QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &wheel);
+}
+
+// Questions beside their answers, in a small and a large font, the answers fewer.
+struct BesideEachOther {
+    BesideEachOther() : questions(Rows(60)), answers(Rows(45)) {
+        auto* layout = new QHBoxLayout(&window);
+        for (ResultListView* each : {first, second}) {
+            LikeAResultList(*each);
+            layout->addWidget(each);
+        }
+        first->setModel(&questions);
+        second->setModel(&answers);
+        QFont small = first->font();
+        small.setPointSize(8);
+        first->setFont(small);
+        QFont large = second->font();
+        large.setPointSize(16);
+        second->setFont(large);
+        ResultListView::ShowBesideEachOther(*first, *second);
+        window.resize(400, 150);
+        window.show();
+    }
+
+    QWidget window;
+    QStringListModel questions;
+    QStringListModel answers;
+    ResultListView* first = new ResultListView;
+    ResultListView* second = new ResultListView;
 };
 
 }  // namespace
@@ -178,6 +220,92 @@ private slots:
             QCOMPARE(view.verticalScrollBar()->value(), list.verticalScrollBar()->value());
         }
         QCOMPARE(view.currentIndex().row(), 0);
+    }
+
+    // Lists side by side show the same rows in one row height whichever is scrolled, and
+    // however: the wheel, keys, the scroll bar or a row selected.
+    void listsBesideEachOtherShowTheSameRows_data() {
+        QTest::addColumn<bool>("scrollSecond");
+        QTest::addColumn<Scroll>("scroll");
+        const Scroll wheel = [](ResultListView& view) { WheelDown(view); };
+        const Scroll pageDown = [](ResultListView& view) {
+            view.setCurrentIndex(view.model()->index(0, 0));
+            QTest::keyClick(&view, Qt::Key_PageDown);
+            QTest::keyClick(&view, Qt::Key_PageDown);
+        };
+        const Scroll end = [](ResultListView& view) {
+            view.setCurrentIndex(view.model()->index(0, 0));
+            QTest::keyClick(&view, Qt::Key_End);
+        };
+        const Scroll scrollBar = [](ResultListView& view) {
+            view.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        };
+        const Scroll select = [](ResultListView& view) {
+            view.setCurrentIndex(view.model()->index(30, 0));
+        };
+        for (const bool second : {false, true}) {
+            const char* which = second ? "second" : "first";
+            QTest::addRow("wheel over the %s", which) << second << wheel;
+            QTest::addRow("page down in the %s", which) << second << pageDown;
+            QTest::addRow("end in the %s", which) << second << end;
+            QTest::addRow("scroll bar of the %s", which) << second << scrollBar;
+            QTest::addRow("row selected in the %s", which) << second << select;
+        }
+    }
+
+    void listsBesideEachOtherShowTheSameRows() {
+        QFETCH(bool, scrollSecond);
+        QFETCH(Scroll, scroll);
+        BesideEachOther lists;
+        QVERIFY(QTest::qWaitForWindowExposed(&lists.window));
+        ResultListView& moved = scrollSecond ? *lists.second : *lists.first;
+        ResultListView& other = scrollSecond ? *lists.first : *lists.second;
+
+        // One row height, the large font's, as a list view makes a row of it.
+        QListView large;
+        large.setFont(lists.second->font());
+        large.setModel(&lists.answers);
+        QCOMPARE(lists.first->RowHeight(), large.sizeHintForRow(0));
+        QCOMPARE(lists.second->RowHeight(), large.sizeHintForRow(0));
+        QCOMPARE(lists.first->verticalScrollBar()->maximum(),
+                 lists.second->verticalScrollBar()->maximum());
+
+        scroll(moved);
+        QCoreApplication::processEvents();
+        const int top = moved.verticalScrollBar()->value();
+        QVERIFY(top > 0);
+        QCOMPARE(other.verticalScrollBar()->value(), top);
+        // Beside each question its answer, at the same height; past the answers' end, none.
+        for (const int row : {top, top + 1}) {
+            const QRect question = lists.first->visualRect(lists.questions.index(row));
+            const QModelIndex beside = lists.second->indexAt(QPoint(1, question.center().y()));
+            QCOMPARE(beside.isValid() ? beside.row() : -1,
+                     row < lists.answers.rowCount() ? row : -1);
+            if (beside.isValid()) {
+                QCOMPARE(lists.second->visualRect(beside).top(), question.top());
+                QCOMPARE(lists.second->visualRect(beside).height(), question.height());
+            }
+        }
+    }
+
+    // The longer list reaches its last row, where the shorter shows none; a new list in either
+    // brings both back to the top.
+    void listsBesideEachOtherReachTheLongerOnesEnd() {
+        BesideEachOther lists;
+        QVERIFY(QTest::qWaitForWindowExposed(&lists.window));
+        lists.second->scrollTo(lists.answers.index(44));
+        lists.first->scrollTo(lists.questions.index(59));
+        QCoreApplication::processEvents();
+        const QRect last = lists.first->visualRect(lists.questions.index(59));
+        QVERIFY(lists.first->viewport()->rect().contains(last));
+        QCOMPARE(lists.second->verticalScrollBar()->value(),
+                 lists.first->verticalScrollBar()->value());
+        QVERIFY(!lists.second->indexAt(last.center()).isValid());
+
+        lists.answers.setStringList(Rows(50));
+        QCoreApplication::processEvents();
+        QCOMPARE(lists.first->verticalScrollBar()->value(), 0);
+        QCOMPARE(lists.second->verticalScrollBar()->value(), 0);
     }
 
     // Assistive technology reads the list as it reads Qt's own list views: its rows, their

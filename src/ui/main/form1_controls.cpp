@@ -61,6 +61,7 @@ void Form1::CreateControls() {
     List1->setToolTip(QStringLiteral("题目窗口，点击某题目会在右边列表显示对应答案"));
     List2 = MakeList(client, "List2", design.List2);
     List2->setToolTip(QStringLiteral("答案窗口"));
+    ResultListView::ShowBesideEachOther(*List1, *List2);
     List3 = MakeList(client, "List3", {7680, 480, 735, 1320});
     List3->hide();
     using Column = ResultListModel::Column;

@@ -21,7 +21,29 @@ ResultListView::ResultListView(QWidget* parent) : QAbstractItemView(parent) {
     FitRowHeight();
 }
 
+ResultListView::~ResultListView() {
+    if (beside_) beside_->beside_ = nullptr;
+}
+
 int ResultListView::RowCount() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+
+int ResultListView::ScrolledRowCount() const {
+    return beside_ ? std::max(RowCount(), beside_->RowCount()) : RowCount();
+}
+
+void ResultListView::ShowBesideEachOther(ResultListView& first, ResultListView& second) {
+    first.beside_ = &second;
+    second.beside_ = &first;
+    // Equal ranges make each scroll bar take the other's value as it is, never clamped.
+    connect(first.verticalScrollBar(), &QScrollBar::valueChanged, second.verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(second.verticalScrollBar(), &QScrollBar::valueChanged, first.verticalScrollBar(),
+            &QScrollBar::setValue);
+    first.FitRowHeight();
+    first.updateGeometries();
+    first.viewport()->update();
+    second.verticalScrollBar()->setValue(first.verticalScrollBar()->value());
+}
 
 int ResultListView::FirstShownRow() const { return verticalScrollBar()->value(); }
 
@@ -145,11 +167,19 @@ QRegion ResultListView::visualRegionForSelection(const QItemSelection& selection
 
 // Scrolled a row at a time: the last row can be scrolled up to the bottom of the list.
 void ResultListView::updateGeometries() {
-    const int shown = WholeRowsShown();
-    verticalScrollBar()->setRange(0, std::max(0, RowCount() - shown));
+    SetScrollRange();
     verticalScrollBar()->setSingleStep(1);
-    verticalScrollBar()->setPageStep(shown);
+    verticalScrollBar()->setPageStep(WholeRowsShown());
     QAbstractItemView::updateGeometries();
+}
+
+// Lists side by side reach as far as the one showing fewer rows needs to show its last.
+void ResultListView::SetScrollRange() {
+    int shown = WholeRowsShown();
+    if (beside_) shown = std::min(shown, beside_->WholeRowsShown());
+    const int last = std::max(0, ScrolledRowCount() - shown);
+    verticalScrollBar()->setRange(0, last);
+    if (beside_) beside_->verticalScrollBar()->setRange(0, last);
 }
 
 void ResultListView::scrollContentsBy(int, int) { viewport()->update(); }
@@ -218,12 +248,21 @@ void ResultListView::selectionChanged(const QItemSelection& selected,
 }
 
 void ResultListView::FitRowHeight() {
+    rowHeight_ = FontRowHeight();
+    if (!beside_) return;
+    rowHeight_ = std::max(rowHeight_, beside_->FontRowHeight());
+    beside_->rowHeight_ = rowHeight_;
+    beside_->updateGeometries();
+    beside_->viewport()->update();
+}
+
+int ResultListView::FontRowHeight() const {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.features |= QStyleOptionViewItem::HasDisplay;
     option.text = QStringLiteral("国");
     const QSize row = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
-    rowHeight_ = std::max(1, row.height());
+    return std::max(1, row.height());
 }
 
 }  // namespace vorn

@@ -14,9 +14,16 @@ class ResultListView : public QAbstractItemView {
 
 public:
     explicit ResultListView(QWidget* parent = nullptr);
+    ~ResultListView() override;
 
-    // Every row is this tall: as tall as a list view makes a row of text in the list's font.
+    // Every row is this tall: as tall as a list view makes a row of text in the list's font, or
+    // in the font of the list shown beside it when that is taller.
     int RowHeight() const { return rowHeight_; }
+
+    // Shows the two lists row for row, side by side: one row height, the taller of the two
+    // fonts', and one scroll position, whichever list is scrolled by wheel, keys, scroll bar or
+    // a row selected. A list shorter than the other shows no rows where the other still has.
+    static void ShowBesideEachOther(ResultListView& first, ResultListView& second);
 
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -42,14 +49,20 @@ protected:
 
 private:
     int RowCount() const;
+    // The rows the scroll bar reaches over: this list's, or its neighbour's when more.
+    int ScrolledRowCount() const;
     int FirstShownRow() const;
     // Rows that fit wholly on display; at least one.
     int WholeRowsShown() const;
     int PageStep() const;
     QModelIndex Row(int row) const;
     void FitRowHeight();
+    int FontRowHeight() const;
+    // The scroll range both lists side by side share, so that each follows the other exactly.
+    void SetScrollRange();
 
     int rowHeight_ = 1;
+    ResultListView* beside_ = nullptr;
 };
 
 }  // namespace vorn

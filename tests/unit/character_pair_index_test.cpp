@@ -1,0 +1,127 @@
+// The index of character pairs against a plain reference built the obvious way, on generated
+// questions whose pairs range from one in every row to one in a single row, with letters and
+// digits of every width of UTF-8; and what it holds against what plain lists would.
+#include "search/character_pair_index.h"
+
+#include <gtest/gtest.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "search/bank_index.h"
+
+namespace vorn {
+namespace {
+
+using CharacterPair = std::pair<char32_t, char32_t>;
+using PairRows = std::map<CharacterPair, std::vector<RowNumber>>;
+
+std::string Utf8(char32_t c) {
+    std::string text(4, '\0');
+    std::int32_t length = 0;
+    U8_APPEND_UNSAFE(reinterpret_cast<std::uint8_t*>(text.data()), length, static_cast<UChar32>(c));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// Every row of every pair of neighbouring letters or digits, one row at a time.
+PairRows ReferencePairs(const FoldedColumn& questions) {
+    PairRows pairs;
+    for (RowNumber row = 1; row <= questions.RowCount(); ++row) {
+        const std::string_view text = questions.Row(row);
+        std::vector<char32_t> characters;
+        for (std::int32_t i = 0; i < static_cast<std::int32_t>(text.size());) {
+            UChar32 c;
+            U8_NEXT(text.data(), i, static_cast<std::int32_t>(text.size()), c);
+            characters.push_back(c >= 0 && u_isalnum(c) ? static_cast<char32_t>(c) : 0);
+        }
+        std::set<CharacterPair> inRow;
+        for (std::size_t i = 1; i < characters.size(); ++i) {
+            if (characters[i - 1] != 0 && characters[i] != 0) {
+                inRow.insert({characters[i - 1], characters[i]});
+            }
+        }
+        for (const CharacterPair& pair : inRow) pairs[pair].push_back(row);
+    }
+    return pairs;
+}
+
+// Questions of a few common characters and many rare ones: Latin letters and digits (one byte),
+// Greek (two), Chinese (three), Chinese of the supplementary planes (four), and punctuation and
+// spaces that part pairs.
+QuestionBank GeneratedBank(int rows, unsigned seed) {
+    const std::vector<char32_t> common = {U'a', U'7', U'的', U'是', U'国', U'β', U'，', U' '};
+    std::mt19937 random(seed);
+    QuestionBank bank;
+    for (int row = 0; row < rows; ++row) {
+        std::string question;
+        const std::size_t length = random() % 25;
+        for (std::size_t i = 0; i < length; ++i) {
+            const unsigned kind = random() % 10;
+            char32_t c = common[random() % common.size()];
+            if (kind == 0) c = 0x20000 + random() % 3000;
+            if (kind >= 1 && kind <= 3) c = 0x4E00 + random() % 20000;
+            question += Utf8(c);
+        }
+        bank.AppendRow(question, "答", "");
+    }
+    return bank;
+}
+
+class CharacterPairIndexTest : public testing::TestWithParam<int> {};
+
+TEST_P(CharacterPairIndexTest, FindsEveryPairsRowsAsTheReferenceDoes) {
+    QuestionBank bank = GeneratedBank(GetParam(), 23);
+    std::string status;
+    const auto index = BuildBankIndex(bank, status);
+    const PairRows reference = ReferencePairs(index->Questions());
+    const CharacterPairIndex pairs(index->Questions());
+
+    std::vector<RowNumber> found = {99};  // emptied first
+    for (const auto& [pair, rows] : reference) {
+        pairs.FindRows(pair.first, pair.second, found);
+        ASSERT_EQ(found, rows) << static_cast<std::uint32_t>(pair.first) << " "
+                               << static_cast<std::uint32_t>(pair.second);
+    }
+    // Pairs next to those held, and beyond either end of every key, are held by no row.
+    std::vector<CharacterPair> absent = {{0, 0}, {0x10FFFF, 0x10FFFF}, {U'a', 0}, {0, U'a'}};
+    for (const auto& [pair, rows] : reference) {
+        absent.push_back({pair.first, pair.second + 1});
+        absent.push_back({pair.first, pair.second - 1});
+        absent.push_back({pair.first + 1, pair.second});
+    }
+    for (const CharacterPair& pair : absent) {
+        if (reference.count(pair) != 0) continue;
+        found = {99};
+        pairs.FindRows(pair.first, pair.second, found);
+        ASSERT_TRUE(found.empty()) << static_cast<std::uint32_t>(pair.first) << " "
+                                   << static_cast<std::uint32_t>(pair.second);
+    }
+}
+
+// No questions, a handful, and enough for rows far apart in the rare pairs' lists.
+INSTANTIATE_TEST_SUITE_P(Banks, CharacterPairIndexTest, testing::Values(0, 1, 40, 30000));
+
+// Plain lists would take four bytes a row and sixteen a pair (its key and where its rows start);
+// the index holds less than half of that.
+TEST(CharacterPairIndexMemory, HoldsLessThanHalfOfPlainLists) {
+    QuestionBank bank = GeneratedBank(30000, 24);
+    std::string status;
+    const auto index = BuildBankIndex(bank, status);
+    const PairRows reference = ReferencePairs(index->Questions());
+    std::size_t rows = 0;
+    for (const auto& [pair, pairRows] : reference) rows += pairRows.size();
+    const std::size_t plain = rows * sizeof(RowNumber) + reference.size() * 16;
+    const CharacterPairIndex pairs(index->Questions());
+    EXPECT_LT(pairs.MemoryBytes(), plain / 2)
+        << rows << " rows of " << reference.size() << " pairs";
+}
+
+}  // namespace
+}  // namespace vorn
