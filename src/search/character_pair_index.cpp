@@ -1,11 +1,11 @@
 #include "search/character_pair_index.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+
+#include "platform/character_properties.h"
+#include "platform/utf8.h"
 
 namespace vorn {
 namespace {
@@ -34,11 +34,10 @@ void ForEachPair(std::string_view row, std::vector<std::uint64_t>& scratch, Pair
     scratch.clear();
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(row.data());
     const auto length = static_cast<std::int32_t>(row.size());
-    UChar32 previous = -1;
+    std::int32_t previous = -1;
     for (std::int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        const bool counted = c >= 0 && u_isalnum(c);
+        const std::int32_t c = utf8::DecodeNext(bytes, i, length);
+        const bool counted = c >= 0 && IsLetterOrDigit(static_cast<char32_t>(c));
         if (counted && previous >= 0) {
             scratch.push_back(Key(static_cast<char32_t>(previous), static_cast<char32_t>(c)));
         }
