@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bank/field_value.h"
+#include "bank/question_bank.h"
 #include "bank/record_file.h"
 #include "initials/initials.h"
 #include "platform/codepage.h"
@@ -67,7 +68,7 @@ ImportOutcome ImportQuestions(const std::string& importPath, const std::string& 
         records.append(FormatRecord(fields));
         ++count;
     }
-    if (!AppendRecordsToFile(bankPath, records)) return outcome;
+    if (!AppendToBank(bankPath, records).empty()) return outcome;
     outcome.ok = true;
     outcome.records = count;
     return outcome;
