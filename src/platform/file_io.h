@@ -17,10 +17,8 @@ bool ReadWholeFile(const std::string& path, HugeArray<char>& bytes);
 // Keeps the writers of one file out of each other's way, across processes, from construction to
 // destruction: every program that changes a bank takes it for its whole read-modify-write. It
 // locks a lock file beside the file (LockFilePath), never the file itself, as a file replaced
-// by a rename is another file; the lock file is removed again when the lock is let go.
-//
-// In a folder where no lock file can be made (read-only to this user), no file can be replaced
-// by this user either, and appends lock the file itself: the lock is held without a lock file.
+// by a rename is another file; the lock file is removed again when the lock is let go. So the
+// file's folder must be writable, as it must for the notes of appends and for renames.
 class FileWriteLock {
 public:
     explicit FileWriteLock(const std::string& path);
@@ -29,14 +27,11 @@ public:
     FileWriteLock& operator=(const FileWriteLock&) = delete;
 
     // False when the lock file cannot be made or locked; errno tells why.
-    bool IsHeld() const { return held_; }
-    // True when a lock file keeps the other writers out.
-    bool HasLockFile() const { return descriptor_ >= 0; }
+    bool IsHeld() const { return descriptor_ >= 0; }
 
 private:
     std::string lockPath_;
     int descriptor_ = -1;
-    bool held_ = false;
 };
 
 std::string LockFilePath(const std::string& path);

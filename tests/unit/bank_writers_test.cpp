@@ -24,6 +24,7 @@
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "temp_folder.h"
+#include "unprivileged_run.h"
 
 namespace vorn {
 namespace {
@@ -386,6 +387,34 @@ TEST(BankWriters, ImportFailuresNameTheFileAndTheReason) {
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(folder.Read("vorn.dat"), old);
     }
+}
+
+// A folder the user may not write to holds no lock file, no note of an append and no new bank:
+// the import says so, whether the bank is there or not, and changes nothing.
+TEST(BankWriters, AReadOnlyFolderIsNamedAsTheReason) {
+    const auto run = testing::RunWherePermissionsApply(
+        [] {
+            for (const bool bankThere : {false, true}) {
+                SCOPED_TRACE(bankThere ? "a bank there" : "no bank there");
+                TempFolder folder;
+                folder.Write("list.txt", ListRecord("中国的首都", "北京"));
+                ASSERT_EQ(::mkdir(folder.Path("shut").c_str(), 0755), 0);
+                const std::string old = NumberedBank("甲", 2);
+                if (bankThere) folder.Write("shut/vorn.dat", old);
+                ::chmod(folder.Path("shut").c_str(), 0555);
+                const CliRun run =
+                    RunCli(folder, {"import", "list.txt", "--bank", "shut/vorn.dat"});
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.err, "vorn-cli import: shut/vorn.dat: Permission denied\n");
+                EXPECT_EQ(folder.Read("shut/vorn.dat"), bankThere ? old : "");
+                ::chmod(folder.Path("shut").c_str(), 0755);
+            }
+        },
+        [] { return ::testing::Test::HasFailure(); });
+    if (run == testing::UnprivilegedRun::NoUser) {
+        GTEST_SKIP() << "root ignores permission bits: name an unprivileged user in VORN_TEST_USER";
+    }
+    EXPECT_EQ(run, testing::UnprivilegedRun::Passed);
 }
 
 // A merge killed while it writes leaves its temporary file; the next write of that bank removes

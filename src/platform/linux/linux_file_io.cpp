@@ -196,7 +196,7 @@ constexpr std::size_t kTemporaryRandomLength = 6;
 // lock every writer of target takes: then no rewrite of it is running, and each such file is
 // one nobody will ever rename.
 void RemoveStaleTemporaries(const FileWriteLock& lock, const std::string& target) {
-    if (!lock.HasLockFile()) return;
+    if (!lock.IsHeld()) return;
     const std::string folder = FolderOf(target);
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr) return;
@@ -342,13 +342,7 @@ FileWriteLock::FileWriteLock(const std::string& path) : lockPath_(LockFilePath(p
     while (true) {
         FileDescriptor file(
             ::open(lockPath_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
-        if (!file.valid()) {
-            // A folder this user may not write to holds no lock file, and no file of this user's
-            // replaced by a rename either.
-            held_ = (errno == EACCES || errno == EROFS) &&
-                    ::access(FolderOf(lockPath_).c_str(), W_OK) != 0;
-            return;
-        }
+        if (!file.valid()) return;
         struct stat locked {};
         struct stat named {};
         if (!Flock(file.get(), LOCK_EX) || ::fstat(file.get(), &locked) != 0) return;
@@ -357,7 +351,6 @@ FileWriteLock::FileWriteLock(const std::string& path) : lockPath_(LockFilePath(p
         if (::lstat(lockPath_.c_str(), &named) == 0 && IsSameInode(locked, named)) {
             descriptor_ = file.get();
             file.Release();
-            held_ = true;
             return;
         }
     }
