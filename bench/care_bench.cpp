@@ -145,11 +145,13 @@ int Run(std::size_t records) {
         },
         // The bank merged with itself: the planted bank without its duplicates.
         [&] {
+            const FileWriteLock lock(merged);
+            const FileStamp read = StampFile(merged);
             LoadedBankFile first, second;
             LoadBankFile(bank, first);
             LoadBankFile(bank, second);
             result = MergeBanks({&first, &second}, false);
-            SaveMergedBank(merged, result.bytes, false);
+            SaveMergedBank(lock, merged, result.bytes, false, read);
         },
     });
     const double loadMs = ms[0], lintMs = ms[1], mergeMs = ms[2];

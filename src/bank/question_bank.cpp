@@ -1,5 +1,7 @@
 #include "bank/question_bank.h"
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -76,11 +78,101 @@ bool LoadBankFile(const std::string& path, LoadedBankFile& file) {
     return true;
 }
 
+std::string CompletingTail(const RecordLayout& layout) {
+    using FieldEnd = RecordReader::FieldEnd;
+    std::size_t read = 0;
+    while (read < 3 && layout.fields[read].read) ++read;
+    if (read == 0) return {};  // a record always has its first field: it starts before the end
+    const RecordLayout::Field& last = layout.fields[read - 1];
+    if (last.end != FieldEnd::FileEnd) {
+        return read == 3 ? std::string() : std::string(3 - read - 1, ',') + "\r\n";
+    }
+    std::string tail = last.quoted && !last.closed ? "\"" : "";
+    return tail + std::string(3 - read, ',') + "\r\n";
+}
+
+std::string NotABankFileReason(const std::string& path) {
+    const FileStamp stamp = StampFile(path);
+    if (!stamp.exists || stamp.regular) return {};
+    return stamp.folder ? "is a folder, not a bank file" : "is not a regular file";
+}
+
+namespace {
+
+// Leaves every field out: only the records' layouts are wanted.
+struct NoFieldWriter {
+    void Quoted(BankField, std::string_view, TextColumn&) const {}
+    void Text(BankField, std::string_view, TextColumn&) const {}
+};
+
+// How a bank file ends, read under the writers' lock, and how to append after it.
+struct BankEnd {
+    std::size_t size = 0;  // without the bytes of an append that never finished
+    std::size_t keep = 0;  // what stays before the appended bytes
+    std::string tail;      // what goes between
+};
+
+// False when the file is there but cannot be read (errno tells why).
+bool ReadBankEnd(const std::string& path, BankEnd& end) {
+    const AppendedFileReading file(path);
+    if (!file.IsOpen()) return errno == ENOENT;
+    QuestionBank nothing;
+    NoFieldWriter writer;
+    std::vector<RecordLayout> layouts;
+    RecordLayout last;
+    bool any = false;
+    BankFiller<NoFieldWriter> filler(nothing, writer, &layouts);
+    const bool read = file.ReadInPieces(0, AppendedFileReading::kToTheEnd,
+                                        [&](std::string_view bytes, bool lastPiece) {
+                                            const std::size_t used = filler.Fill(bytes, lastPiece);
+                                            if (!layouts.empty()) {
+                                                last = layouts.back();
+                                                any = true;
+                                                layouts.clear();
+                                            }
+                                            return used;
+                                        });
+    if (!read) return false;
+    end.size = end.keep = file.Size();
+    if (!any) return true;
+    end.tail = CompletingTail(last);
+    // A line end after a comma would start one more, empty, field: the comma gives way to it.
+    if (last.fields[2].read && last.fields[2].end == RecordReader::FieldEnd::Comma) {
+        end.keep = end.size - 1;
+        end.tail = "\r\n";
+    }
+    return true;
+}
+
+std::string SystemReason() { return std::strerror(errno); }
+
+}  // namespace
+
+std::string AppendToBank(const std::string& path, std::string_view records) {
+    if (std::string reason = NotABankFileReason(path); !reason.empty()) return reason;
+    const FileWriteLock lock(path);
+    if (!lock.IsHeld()) return SystemReason();
+    BankEnd end;
+    if (!ReadBankEnd(path, end)) return SystemReason();
+    std::string bytes = end.tail;
+    bytes.append(records);
+    switch (AppendToFile(lock, path, end.size, end.keep, records.empty() ? "" : bytes)) {
+        case AppendResult::Appended:
+            return {};
+        case AppendResult::Changed:
+            return "changed by another program meanwhile; nothing written";
+        case AppendResult::Failed:
+            break;
+    }
+    return SystemReason();
+}
+
 bool AppendRecord(const std::string& path, std::string_view question, std::string_view answer,
                   std::string_view initials) {
-    return AppendRecordsToFile(
-        path, FormatRecord({FieldValue::FromText(question), FieldValue::FromText(answer),
-                            FieldValue::FromText(initials)}));
+    return AppendToBank(path,
+                        FormatRecord({FieldValue::FromText(question), FieldValue::FromText(answer),
+                                      FieldValue::FromText(initials)}))
+        .empty();
 }
 
 }  // namespace vorn

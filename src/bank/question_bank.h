@@ -88,6 +88,23 @@ struct LoadedBankFile {
 // False when the file cannot be opened, as for LoadData.
 bool LoadBankFile(const std::string& path, LoadedBankFile& file);
 
+// What a record that ran into the end of its file needs so that records written after it read
+// as they would on a line of their own: its open quote closed, its missing fields as empty ones,
+// and a line end. Empty for a record whose line ended, or whose third field ended in a comma.
+std::string CompletingTail(const RecordLayout& layout);
+
+// Why path can be no bank file ("is a folder, not a bank file"), or empty when it is a regular
+// file or no file at all.
+std::string NotABankFileReason(const std::string& path);
+
+// Appends records (code page 936 bytes, each ending in CR LF) to the bank file at path, created
+// when missing, under the lock every writer of a bank takes. A last record that ran into the end
+// of the file is first completed (CompletingTail), and a last line ending in a comma after the
+// third field gets its line end in place of the comma, so that the rows already there read as
+// before and the first record appended stays whole. Empty on success, otherwise why nothing
+// was written: the system's reason, or that another program changed the bank meanwhile.
+std::string AppendToBank(const std::string& path, std::string_view records);
+
 // Appends one record to the bank file at path. False when the file cannot be written.
 bool AppendRecord(const std::string& path, std::string_view question, std::string_view answer,
                   std::string_view initials);

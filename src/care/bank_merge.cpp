@@ -14,20 +14,6 @@ namespace {
 
 using FieldEnd = RecordReader::FieldEnd;
 
-// What a record that ran into the end of its file needs so that records after it read the
-// same: its open quote closed, its missing fields as empty ones, and a line end.
-std::string RecordTail(const RecordLayout& layout) {
-    std::size_t read = 0;
-    while (read < 3 && layout.fields[read].read) ++read;
-    if (read == 0) return {};  // a record always has its first field: it starts before the end
-    const RecordLayout::Field& last = layout.fields[read - 1];
-    if (last.end != FieldEnd::FileEnd) {
-        return read == 3 ? std::string() : std::string(3 - read - 1, ',') + "\r\n";
-    }
-    std::string tail = last.quoted && !last.closed ? "\"" : "";
-    return tail + std::string(3 - read, ',') + "\r\n";
-}
-
 // The record rewritten with new initials: question and answer exactly as they were written
 // (what the reader dropped after a stray quote stays dropped), on one line.
 std::string WithInitials(std::string_view record, const std::string& initials) {
@@ -110,7 +96,7 @@ MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fi
                 result.notes.push_back({MergeNote::Kind::LineEnd, at, {}, outputRow, {}, {}});
             }
             result.bytes.append(record);
-            if (const std::string tail = RecordTail(layout); !tail.empty()) {
+            if (const std::string tail = CompletingTail(layout); !tail.empty()) {
                 result.bytes += tail;
                 result.notes.push_back({MergeNote::Kind::Completed, at, {}, outputRow, {}, {}});
             }
@@ -144,18 +130,37 @@ std::string MergeTargetProblem(const std::string& output, const std::vector<std:
             return BackupPath(output) + ": is one of the banks merged and would be overwritten";
         }
     }
+    // A rename over a device, a pipe or a folder would put a file in its place, or fail late.
+    if (const std::string reason = NotABankFileReason(output); !reason.empty()) {
+        return output + ": " + reason + "; nothing written";
+    }
+    if (inPlace) {
+        // A link where the old bank is kept is replaced itself, never followed.
+        const FileStamp backup = StampFile(BackupPath(output), SymbolicLinks::Replace);
+        if (backup.exists && !backup.regular && !backup.link) {
+            return BackupPath(output) + ": " +
+                   (backup.folder ? "is a folder, not a bank file" : "is not a regular file") +
+                   "; nothing written";
+        }
+    }
     return {};
 }
 
-std::string SaveMergedBank(const std::string& output, const std::string& bytes, bool inPlace) {
-    if (inPlace && IsRegularFile(output)) {
+std::string SaveMergedBank(const FileWriteLock& lock, const std::string& output,
+                           const std::string& bytes, bool inPlace, const FileStamp& read) {
+    // Every writer of a bank takes the lock; one that did not must not lose its work.
+    if (StampFile(output) != read) {
+        return output + ": changed by another program while it was merged; nothing written";
+    }
+    if (inPlace && read.regular) {
         HugeArray<char> old;
         if (!ReadWholeFile(output, old)) return SystemError("cannot read", output);
-        if (!ReplaceFileAtomically(BackupPath(output), {old.data(), old.size()})) {
+        if (!ReplaceFileAtomically(lock, BackupPath(output), {old.data(), old.size()},
+                                   SymbolicLinks::Replace)) {
             return SystemError("cannot write", BackupPath(output));
         }
     }
-    if (!ReplaceFileAtomically(output, bytes)) return SystemError("cannot write", output);
+    if (!ReplaceFileAtomically(lock, output, bytes)) return SystemError("cannot write", output);
     return {};
 }
 

@@ -8,6 +8,7 @@
 
 #include "bank/question_bank.h"
 #include "care/same_question_finder.h"
+#include "platform/file_io.h"
 
 namespace vorn {
 
@@ -39,15 +40,19 @@ struct MergeResult {
 
 MergeResult MergeBanks(const std::vector<const LoadedBankFile*>& inputs, bool fixInitials);
 
-// Where the merged bank may go: never over one of the inputs unless inPlace, and then the old
-// bank is kept as output + ".bak" (which must not be an input either). Empty when allowed,
-// otherwise the reason.
+// Where the merged bank may go: a regular file or a new name, never over one of the inputs
+// unless inPlace, and then the old bank is kept as output + ".bak" (which must not be an input,
+// and must be a regular file, a symbolic link, replaced itself, or a new name). Empty when
+// allowed, otherwise the reason.
 std::string MergeTargetProblem(const std::string& output, const std::vector<std::string>& inputs,
                                bool inPlace);
 
 // Writes the merged bank through a temporary file and a rename, first keeping the old one as
-// output + ".bak" when inPlace. Empty on success, otherwise what failed.
-std::string SaveMergedBank(const std::string& output, const std::string& bytes, bool inPlace);
+// output + ".bak" when inPlace, under lock, the lock every writer of output takes, held since
+// before the inputs were read. read is how output stood then: a bank changed since by a writer
+// that took no lock is left alone. Empty on success, otherwise what failed.
+std::string SaveMergedBank(const FileWriteLock& lock, const std::string& output,
+                           const std::string& bytes, bool inPlace, const FileStamp& read);
 
 std::string BackupPath(const std::string& output);
 

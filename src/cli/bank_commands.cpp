@@ -118,6 +118,31 @@ int RunDumpCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
     return loaded ? 0 : ReportUnreadable("dump", path, err);
 }
 
+namespace {
+
+// Why an import failed, as "FILE: reason", naming the list or the bank.
+std::string ImportFailure(const ImportOutcome& outcome, const std::string& list,
+                          const std::string& bank) {
+    const std::string line = list + ": line " + std::to_string(outcome.line) + ": ";
+    switch (outcome.failure) {
+        case ImportOutcome::Failure::ListUnreadable:
+            return list + ": " + ReadFailureReason(list);
+        case ImportOutcome::Failure::NotInEncoding:
+            return line +
+                   (outcome.read == ImportSourceEncoding::Utf8 ? "not UTF-8 text"
+                                                               : "not code page 936 (GBK) text") +
+                   "; nothing imported";
+        case ImportOutcome::Failure::CutShort:
+            return line + "a question without its answer; nothing imported";
+        case ImportOutcome::Failure::BankUnwritable:
+        case ImportOutcome::Failure::None:
+            break;
+    }
+    return bank + ": " + outcome.bankReason;
+}
+
+}  // namespace
+
 int RunImportCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     ParsedArguments parsed;
     if (!ParseArguments(args, {"--bank"}, {"--utf8", "--detect-encoding"}, parsed) ||
@@ -130,17 +155,17 @@ int RunImportCommand(const Arguments& args, std::ostream& out, std::ostream& err
     const auto encoding = detect ? ImportSourceEncoding::Detect
                           : utf8 ? ImportSourceEncoding::Utf8
                                  : ImportSourceEncoding::Cp936;
-    const ImportOutcome outcome =
-        ImportQuestions(parsed.positional[0], BankPathOption(parsed), encoding);
+    const std::string& list = parsed.positional[0];
+    const std::string bank = BankPathOption(parsed);
+    const ImportOutcome outcome = ImportQuestions(list, bank, encoding);
     if (!outcome.ok) {
-        out << kImportFailedText << '\n';
-    } else if (detect) {
-        // Scripts that asked for detection learn what was found, as the dialog tells the player.
-        out << ImportSucceededMessage(outcome.read) << '\n';
-    } else {
-        out << kImportSucceededText << '\n';
+        err << "vorn-cli import: " << ImportFailure(outcome, list, bank) << '\n';
+        return 1;
     }
-    return outcome.ok ? 0 : 1;
+    // Scripts that asked for detection learn what was found, as the dialog tells the player.
+    out << (detect ? ImportSucceededMessage(outcome.read) : std::string(kImportSucceededText))
+        << '\n';
+    return 0;
 }
 
 }  // namespace vorn::cli

@@ -1,5 +1,7 @@
 // The bank care subcommands of vorn-cli: lint, merge and stats. The checks themselves live in
 // the core (src/care); these only read the arguments and print.
+#include <cerrno>
+#include <cstring>
 #include <iomanip>
 #include <ostream>
 
@@ -213,6 +215,13 @@ int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         err << "vorn-cli merge: " << problem << '\n';
         return 2;
     }
+    // Other writers of the bank wait from before it is read until the merged bank is in place.
+    const FileWriteLock lock(output);
+    if (!lock.IsHeld()) {
+        err << "vorn-cli merge: " << output << ": cannot lock: " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    const FileStamp read = StampFile(output);
     std::vector<LoadedBankFile> inputs(paths.size());
     std::vector<const LoadedBankFile*> loaded;
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -220,8 +229,8 @@ int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         loaded.push_back(&inputs[i]);
     }
     const MergeResult result = MergeBanks(loaded, parsed.flags.count("--fix-initials") != 0);
-    const bool backedUp = inPlace && IsRegularFile(output);
-    if (const std::string failure = SaveMergedBank(output, result.bytes, inPlace);
+    const bool backedUp = inPlace && read.regular;
+    if (const std::string failure = SaveMergedBank(lock, output, result.bytes, inPlace, read);
         !failure.empty()) {
         err << "vorn-cli merge: " << failure << '\n';
         return 1;

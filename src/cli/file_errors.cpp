@@ -6,13 +6,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "bank/question_bank.h"
+
 namespace vorn::cli {
 
 std::string ReadFailureReason(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
-    if (S_ISDIR(info.st_mode)) return "is a folder, not a bank file";
-    if (!S_ISREG(info.st_mode)) return "is not a regular file";
+    if (std::string reason = NotABankFileReason(path); !reason.empty()) return reason;
     if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
     return "cannot be read";
 }

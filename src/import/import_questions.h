@@ -19,6 +19,18 @@ struct ImportOutcome {
     std::size_t records = 0;
     // The encoding the file was read in: code page 936 or UTF-8, never Detect.
     ImportSourceEncoding read = ImportSourceEncoding::Cp936;
+
+    // Why nothing was imported.
+    enum class Failure {
+        None,
+        ListUnreadable,  // the list is missing, no regular file, or unreadable
+        NotInEncoding,   // line holds bytes that are no text in the encoding read
+        CutShort,        // the record starting on line has a question and no answer
+        BankUnwritable,  // bankReason tells why
+    };
+    Failure failure = Failure::None;
+    std::size_t line = 0;  // of the list, from 1
+    std::string bankReason;
 };
 
 // UTF-8 for a list that starts with a UTF-8 byte-order mark, or whose bytes are all well-formed
@@ -28,10 +40,15 @@ ImportSourceEncoding DetectImportEncoding(std::string_view bytes);
 // The success message, with a second line saying which encoding the list was read in.
 std::string ImportSucceededMessage(ImportSourceEncoding read);
 
+// The failure message the import dialog shows.
+std::string ImportFailedMessage(const ImportOutcome& outcome);
+
 // Reads every record of importPath and appends them to bankPath, in code page 936 whatever the
 // list was read in. A UTF-8 byte-order mark is no part of the first question. Nothing is
 // appended when the import file cannot be read whole (missing, unreadable, or a record cut
-// short).
+// short), or when one of its lines is not text in the encoding read: invalid UTF-8, or for code
+// page 936 bytes the code page has no character for, or a line that is UTF-8 (well-formed and
+// not all ASCII, as DetectImportEncoding judges a whole file) amid code page 936 ones.
 ImportOutcome ImportQuestions(const std::string& importPath, const std::string& bankPath,
                               ImportSourceEncoding encoding = ImportSourceEncoding::Cp936);
 

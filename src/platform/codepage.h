@@ -60,6 +60,9 @@ std::string EncodeCp936(std::string_view utf8);
 // True when the bytes are well-formed UTF-8 (no stray, overlong or surrogate sequences).
 bool IsWellFormedUtf8(std::string_view bytes);
 
+// True when every character of the bytes is one the code page has: no byte decodes to U+FFFD.
+bool IsWellFormedCp936(std::string_view bytes);
+
 // The code page 936 bytes of one code point: lead * 256 + trail for a two-byte character,
 // 65536 + byte for a one-byte character, 65536 + '?' when the code page cannot encode it.
 int Cp936CharCode(char32_t codePoint);

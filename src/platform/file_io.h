@@ -14,19 +14,47 @@ namespace vorn {
 // Reads a regular file whole. Fails for a missing or unreadable file, a folder or a device.
 bool ReadWholeFile(const std::string& path, HugeArray<char>& bytes);
 
-// Appends bytes to a regular file (created when missing) in one write. When the file's last
-// byte is not a line end, CR LF goes first so the new records never join a hand-edited last
-// line. On failure the file is cut back to its old size.
+// Keeps the writers of one file out of each other's way, across processes, from construction to
+// destruction: every program that changes a bank takes it for its whole read-modify-write. It
+// locks a lock file beside the file (LockFilePath), never the file itself, as a file replaced
+// by a rename is another file; the lock file is removed again when the lock is let go. So the
+// file's folder must be writable, as it must for the notes of appends and for renames.
+class FileWriteLock {
+public:
+    explicit FileWriteLock(const std::string& path);
+    ~FileWriteLock();
+    FileWriteLock(const FileWriteLock&) = delete;
+    FileWriteLock& operator=(const FileWriteLock&) = delete;
+
+    // False when the lock file cannot be made or locked; errno tells why.
+    bool IsHeld() const { return descriptor_ >= 0; }
+
+private:
+    std::string lockPath_;
+    int descriptor_ = -1;
+};
+
+std::string LockFilePath(const std::string& path);
+
+// Appends bytes to a regular file (created when missing) in one write, under lock, the lock
+// every writer of path takes. oldSize is the file's size as the caller read it under that lock,
+// without the bytes of an append that never finished (AppendedFileReading::Size, 0 for a missing
+// file); the file is first cut back to keep bytes (keep <= oldSize), so that the caller may mend
+// how its last record ends. On failure the file is cut back to its old size.
 //
 // A process killed during a long write leaves part of it behind, so an append first writes a
 // note beside the file (AppendNotePath: the file's identity and its sizes before and after) and
 // removes it once the bytes are on disk. A note found later marks the bytes of an append that
 // never finished: the next append cuts them off, and ReadAppendedFile leaves them out. Appends
 // and reads of such a file lock it, so that a note seen is never one of a running append.
-bool AppendRecordsToFile(const std::string& path, std::string_view bytes);
+enum class AppendResult { Appended, Changed, Failed };
+// Changed: the file is no longer oldSize bytes, changed by a writer that took no lock; nothing
+// was written. Failed: errno tells why.
+AppendResult AppendToFile(const FileWriteLock& lock, const std::string& path, std::size_t oldSize,
+                          std::size_t keep, std::string_view bytes);
 std::string AppendNotePath(const std::string& path);
 
-// Reads a regular file that AppendRecordsToFile appends to, without the bytes of an append
+// Reads a regular file that AppendToFile appends to, without the bytes of an append
 // that never finished. Fails as ReadWholeFile does.
 bool ReadAppendedFile(const std::string& path, HugeArray<char>& bytes);
 
@@ -35,7 +63,7 @@ bool ReadAppendedFile(const std::string& path, HugeArray<char>& bytes);
 // with last true, holds the bytes up to the end of the stretch read.
 using PieceConsumer = std::function<std::size_t(std::string_view bytes, bool last)>;
 
-// A file that AppendRecordsToFile appends to, opened and locked for reading while this lives,
+// A file that AppendToFile appends to, opened and locked for reading while this lives,
 // for reading stretches of the bytes ReadAppendedFile reads, a piece at a time into one small
 // buffer, from several threads at once.
 class AppendedFileReading {
@@ -61,10 +89,38 @@ private:
     std::size_t size_ = 0;
 };
 
+// How a rewrite treats a path that is a symbolic link: Follow replaces the file it leads to, so
+// the link stays a link; Replace puts the new file in place of the link itself.
+enum class SymbolicLinks { Follow, Replace };
+
 // Replaces a file through a temporary file in the same folder renamed over it, so a crash
-// leaves either the old content or the new, never a truncated file. A symbolic link stays a
-// link: the file it leads to is replaced. The file keeps its permission bits.
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+// leaves either the old content or the new, never a truncated file. The file keeps its
+// permission bits. Only a regular file is replaced: a folder, a device or a pipe is refused
+// (errno EINVAL) and left as it is.
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes,
+                           SymbolicLinks links = SymbolicLinks::Follow);
+// The same under lock, the lock every writer of path takes: the temporary files that writers of
+// path killed before their rename left beside it are removed first.
+bool ReplaceFileAtomically(const FileWriteLock& lock, const std::string& path,
+                           std::string_view bytes, SymbolicLinks links = SymbolicLinks::Follow);
+
+// Whether name (a name in the folder of path) is one a rewrite of path gives its temporary file.
+bool IsTemporaryFileName(const std::string& path, const std::string& name);
+
+// What a writer checks before it saves, to see that a file was not changed since it read it:
+// whether it exists, what it is, and its identity, size and times.
+struct FileStamp {
+    bool exists = false;
+    bool regular = false;
+    bool folder = false;
+    bool link = false;  // the path itself is a symbolic link (only when not followed)
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, modified = 0, changed = 0;  // times in nanoseconds
+
+    bool operator==(const FileStamp& o) const;
+    bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+FileStamp StampFile(const std::string& path, SymbolicLinks links = SymbolicLinks::Follow);
 
 bool IsRegularFile(const std::string& path);
 

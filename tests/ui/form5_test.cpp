@@ -195,6 +195,15 @@ private slots:
             << Cp936(kThreeRecords) << kSucceeded << Cp936(kThreeBankRecords);
         QTest::newRow("ASCII only") << QByteArray("\"Q1\",\"A1\"\r\n") << kSucceeded
                                     << QByteArray("\"Q1\",\"A1\",\"Q1\"\r\n");
+        // Half of it would be stored garbled for good: none of it is taken.
+        QTest::newRow("UTF-8 amid code page 936")
+            << Cp936(kThreeRecords.section('\n', 0, 1) + '\n') +
+                   kThreeRecords.section('\n', 2).toUtf8()
+            << Describe(
+                   MessageIcon::Exclamation, "导入失败",
+                   QStringLiteral("导入文件第 3 行不是 GBK（代码页 936）编码的文字，没有导入任何"
+                                  "题目。请把整个文件存为同一种编码后再导入。"))
+            << QByteArray();
     }
 
     void listsAreReadInTheirOwnEncoding() {

@@ -184,8 +184,8 @@ TEST(BadInput, ImportListsAppendWholeRecordsOrNothing) {
         std::string appended;  // code page 936 bytes the bank gains
     };
     const Case cases[] = {
-        {"invalid code page bytes", "\"\x81 \",\"\x81\x7F\x80\"\r\n", true,
-         "\"? \",\"?\x7F\x80\",\r\n"},
+        // Bytes that are no text in the list's encoding would be stored as '?' for good.
+        {"invalid code page bytes", "\"\x81 \",\"\x81\x7F\x80\"\r\n", false, ""},
         {"NUL bytes", std::string("\"a\0\",\0\r\n", 8), true,
          std::string("\"a\0\",\"\0\",\"a\"\r\n", 14)},
         {"lone CRs", "\"a\",\"b\"\r\"c\",\"d\"\r", true,

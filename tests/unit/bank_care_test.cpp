@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <utility>
 
@@ -344,12 +346,53 @@ TEST(MergeTarget, NeverAnInputUnlessInPlaceAndThenTheOldBankIsKept) {
     folder.Write("a.dat.bak", "old");
     EXPECT_NE(MergeTargetProblem(a, {a, folder.Path("a.dat.bak")}, true), "");
 
-    EXPECT_EQ(SaveMergedBank(a, "merged", true), "");
+    const auto save = [](const std::string& output, const std::string& bytes, bool inPlace) {
+        const FileWriteLock lock(output);
+        return SaveMergedBank(lock, output, bytes, inPlace, StampFile(output));
+    };
+    EXPECT_EQ(save(a, "merged", true), "");
     EXPECT_EQ(folder.Read("a.dat"), "merged");
     EXPECT_EQ(folder.Read("a.dat.bak"), Line("甲", "1"));
-    EXPECT_EQ(SaveMergedBank(folder.Path("new.dat"), "new", false), "");
+    EXPECT_EQ(save(folder.Path("new.dat"), "new", false), "");
     EXPECT_EQ(folder.Read("new.dat"), "new");
-    EXPECT_NE(SaveMergedBank(folder.Path("missing/out.dat"), "x", false), "");
+    EXPECT_NE(save(folder.Path("missing/out.dat"), "x", false), "");
+}
+
+// A bank changed since the merge read it, by a writer that took no lock, is left as it is, and
+// so is the old bank kept before.
+TEST(MergeTarget, ABankChangedSinceItWasReadIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> change;
+    };
+    const Case cases[] = {
+        {"appended to",
+         [](const TempFolder& f) { f.Write("a.dat", Line("甲", "1") + Line("丙", "3")); }},
+        {"replaced by another file",
+         [](const TempFolder& f) {
+             f.Write("other.dat", Line("丁", "4"));
+             std::filesystem::rename(f.Path("other.dat"), f.Path("a.dat"));
+         }},
+        {"removed", [](const TempFolder& f) { std::filesystem::remove(f.Path("a.dat")); }},
+        {"made where there was none", [](const TempFolder& f) { f.Write("new.dat", "x"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string a = folder.Write("a.dat", Line("甲", "1"));
+        folder.Write("a.dat.bak", "older");
+        const std::string output =
+            std::string(c.name) == "made where there was none" ? folder.Path("new.dat") : a;
+        const FileWriteLock lock(output);
+        const FileStamp read = StampFile(output);
+        c.change(folder);
+        const std::string changed = folder.Read(output.substr(output.rfind('/') + 1));
+        EXPECT_NE(
+            SaveMergedBank(lock, output, "merged", true, read).find("changed by another program"),
+            std::string::npos);
+        EXPECT_EQ(folder.Read(output.substr(output.rfind('/') + 1)), changed);
+        EXPECT_EQ(folder.Read("a.dat.bak"), "older");
+    }
 }
 
 TEST(BankStats, CountsLengthsAndStaleInitials) {

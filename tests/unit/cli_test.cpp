@@ -14,44 +14,17 @@
 #include <QPainter>
 #endif
 
+#include "cli_run.h"
 #include "platform/codepage.h"
 #include "temp_folder.h"
 
 namespace vorn {
 namespace {
 
+using testing::CliRun;
+using testing::Quote;
+using testing::RunCli;
 using testing::TempFolder;
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs vorn-cli in folder with the arguments and optional standard input.
-CliRun RunCli(const TempFolder& folder, const std::vector<std::string>& args,
-              const std::string& input = "", const std::string& program = VORN_CLI) {
-    std::string command = "cd " + Quote(folder.Path("")) + " && " + Quote(program);
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command +=
-        " < " + Quote(folder.Write("stdin.txt", input)) + " 2>" + Quote(folder.Path("stderr.txt"));
-    FILE* pipe = ::popen(command.c_str(), "r");
-    CliRun run{-1, {}, {}};
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = folder.Read("stderr.txt");
-    return run;
-}
 
 const std::string kBank = EncodeCp936(
     "\"稀土矿在我国的：\",\"稀土\",\"xtkzwgd\"\r\n42,,\"x\"\r\n\"中国的首都\",\"北京\","
@@ -105,7 +78,10 @@ TEST(Cli, ImportsAndReportsLikeTheDialog) {
     folder.Write("cut.txt", "\"q\"\r\n");
     const CliRun failed = RunCli(folder, {"import", "cut.txt", "--bank", "other.dat"});
     EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(failed.out, "导入文件出错，请检查文件是否存在，内部格式是否正确！\n");
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(
+        failed.err,
+        "vorn-cli import: cut.txt: line 1: a question without its answer; nothing imported\n");
 }
 
 // 长 in 长大 is read zhǎng, though the stored initials say c: initials search follows every
@@ -156,22 +132,19 @@ TEST(Cli, ImportDetectsTheEncodingOnlyWhenAsked) {
         std::string list;
         std::vector<std::string> flags;
         std::string out;
-        bool readRight;  // false: UTF-8 read as code page 936, garbled
     };
     const Case cases[] = {
         {"UTF-8 detected",
          utf8,
          {"--detect-encoding"},
-         "导入完成，新题库将在重新启动本程序后使用。\n（导入文件按 UTF-8 编码读取。）\n",
-         true},
+         "导入完成，新题库将在重新启动本程序后使用。\n（导入文件按 UTF-8 编码读取。）\n"},
         {"code page 936 detected",
          EncodeCp936(utf8),
          {"--detect-encoding"},
-         "导入完成，新题库将在重新启动本程序后使用。\n（导入文件按 GBK（代码页 936）编码读取。）\n",
-         true},
-        {"UTF-8 told", utf8, {"--utf8"}, succeeded, true},
-        {"code page 936 by default", EncodeCp936(utf8), {}, succeeded, true},
-        {"UTF-8 not detected by default", utf8, {}, succeeded, false},
+         "导入完成，新题库将在重新启动本程序后使用。\n（导入文件按 GBK（代码页 "
+         "936）编码读取。）\n"},
+        {"UTF-8 told", utf8, {"--utf8"}, succeeded},
+        {"code page 936 by default", EncodeCp936(utf8), {}, succeeded},
     };
     const std::string bankRecord = EncodeCp936("\"中国的首都\",\"北京\",\"zgdsd\"\r\n");
     for (const Case& c : cases) {
@@ -182,10 +155,17 @@ TEST(Cli, ImportDetectsTheEncodingOnlyWhenAsked) {
         const CliRun run = RunCli(folder, args);
         EXPECT_EQ(run.status, 0) << c.name;
         EXPECT_EQ(run.out, c.out) << c.name;
-        EXPECT_EQ(folder.Read("vorn.dat") == bankRecord, c.readRight) << c.name;
+        EXPECT_EQ(folder.Read("vorn.dat"), bankRecord) << c.name;
     }
     TempFolder folder;
     folder.Write("list.txt", utf8);
+    // UTF-8 read as code page 936 would be stored garbled for good: it is refused instead.
+    const CliRun notDetected = RunCli(folder, {"import", "list.txt"});
+    EXPECT_EQ(notDetected.status, 1);
+    EXPECT_EQ(
+        notDetected.err,
+        "vorn-cli import: list.txt: line 1: not code page 936 (GBK) text; nothing imported\n");
+    EXPECT_EQ(folder.Read("vorn.dat"), "");
     const CliRun both = RunCli(folder, {"import", "list.txt", "--utf8", "--detect-encoding"});
     EXPECT_EQ(both.status, 2);
     EXPECT_EQ(folder.Read("vorn.dat"), "");

@@ -90,5 +90,33 @@ TEST(Codepage, DecoderAgreesWithIcuOnRandomValidText) {
     ucnv_close(converter);
 }
 
+// Text in the code page: every character one it has. A lead byte without its trail, or with a
+// trail byte out of range, is not; the user-defined codes are (private-use characters).
+TEST(Codepage, TellsWellFormedCodePage936) {
+    struct Case {
+        std::string bytes;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"plain ASCII, 42", true},
+        {EncodeCp936("稀土矿在我国的：地图NPC"), true},
+        {"\x80", true},   // the euro sign
+        {"\xD6", false},  // a lead byte at the end
+        {"\xD6 ", false},
+        {"\x81\x7F", false},
+        {"\xFF", true},
+        {"\xA2\xA0", true},
+        {EncodeCp936("中") + "\xD6", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsWellFormedCp936(c.bytes), c.wellFormed) << DecodeCp936(c.bytes);
+        // Whatever is well formed comes back byte for byte.
+        if (c.wellFormed) {
+            EXPECT_EQ(EncodeCp936(DecodeCp936(c.bytes)), c.bytes);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vorn

@@ -164,8 +164,7 @@ public:
             const bool known = name == kBankFileName || name == kSettingsFileName ||
                                name.rfind("list_", 0) == 0 ||
                                entry.path().string() == AppendNotePath(folder_.Path(kBankFileName));
-            if (name.rfind(std::string(kSettingsFileName) + ".", 0) == 0 &&
-                name.size() == std::string(kSettingsFileName).size() + 7) {
+            if (IsTemporaryFileName(folder_.Path(kSettingsFileName), name)) {
                 ++settingsTemporaries;
             } else if (!known) {
                 stray.push_back(name);

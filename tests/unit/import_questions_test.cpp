@@ -166,13 +166,21 @@ TEST(ImportQuestions, FailuresChangeNothing) {
 
 TEST(ImportQuestions, BadBytesNeverCrashAndStayWhole) {
     TempFolder folder;
-    std::string garbage("\"\xFF\x81\0\",\"\r\r\r\"\r\n", 13);
+    std::string garbage("\"\xFE\x81\0\",\"\r\r\r\"\r\n", 13);
     garbage.append(10 * 1024 * 1024, 'x');
     garbage.append(",\"end\"\r\n");
     const std::string source = folder.Write("list.txt", garbage);
     const ImportOutcome outcome = ImportQuestions(source, folder.Path("vorn.dat"));
     ASSERT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.records, 2u);
+
+    // A lead byte without its trail is no text: the list is refused, naming the line.
+    garbage.insert(5, "\x81");
+    folder.Write("list.txt", garbage);
+    const ImportOutcome refused = ImportQuestions(source, folder.Path("vorn.dat"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.failure, ImportOutcome::Failure::NotInEncoding);
+    EXPECT_EQ(refused.line, 1u);
 }
 
 }  // namespace

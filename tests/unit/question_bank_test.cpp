@@ -135,6 +135,39 @@ TEST(AppendRecord, StartsANewLineAfterAHandEditedLastLine) {
     }
 }
 
+// However the last record of a bank stops short, the rows already there read as before the
+// append, and the record appended is one whole row after them.
+TEST(AppendRecord, KeepsTheRowsThereWhereverTheLastRecordStops) {
+    const char* const endings[] = {
+        "\"q\",\"a\",\"i\",",          // a comma after the third field, no line end
+        "\"q\",\"a\",\"i\" ,",         // the same after a space
+        "\"q\",\"a\",\"i\",,",         // one more field begun
+        "\"q\",\"a\"\r\n",             // two fields and a line end
+        "\"q\",\"a\"",                 // two fields
+        "\"q\",",                      // a comma after the first field
+        "\"q\",\"a\",\"i",             // a quote never closed
+        "\"q\",\"a\",\"i\"\r\n\"r\"",  // a second record of one field
+        "\"q\",\"a\",\"i\"\r\n  ",     // spaces after the last line end
+        "\"q\",\"a\",\"i\"\r",         // a lone CR
+    };
+    for (const char* ending : endings) {
+        SCOPED_TRACE(ending);
+        TempFolder folder;
+        const std::string path = folder.Write("vorn.dat", ending);
+        QuestionBank before;
+        std::string status;
+        ASSERT_TRUE(LoadData(path, before, status));
+        ASSERT_TRUE(AppendRecord(path, "x", "y", "z"));
+        QuestionBank after;
+        ASSERT_TRUE(LoadData(path, after, status));
+        std::vector<testing::Row> expected = testing::Rows(before);
+        expected.push_back({"x", "y", "z"});
+        EXPECT_EQ(testing::Rows(after), expected);
+        const std::string bytes = folder.Read("vorn.dat");
+        EXPECT_EQ(bytes.substr(bytes.size() - 13), "\"x\",\"y\",\"z\"\r\n");
+    }
+}
+
 TEST(AppendRecord, ReportsABankThatCannotBeWritten) {
     TempFolder folder;
     ::mkdir(folder.Path("folder.dat").c_str(), 0755);

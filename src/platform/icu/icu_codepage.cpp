@@ -200,6 +200,15 @@ bool IsWellFormedUtf8(std::string_view bytes) {
     return true;
 }
 
+bool IsWellFormedCp936(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while ((p = Cp936AsciiRunEnd(p, end)) < end) {
+        if (DecodeCp936Code(NextCp936Code(p, end)) == U'\uFFFD') return false;
+    }
+    return true;
+}
+
 int Cp936CharCode(char32_t codePoint) {
     constexpr int kOneByteBase = 65536;
     if (codePoint < 0x80) return kOneByteBase + static_cast<int>(codePoint);

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -53,8 +54,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool IsLineEndByte(char c) { return c == '\r' || c == '\n'; }
-
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -68,13 +67,33 @@ void SyncFolderOf(const std::string& path) {
     if (dir.valid()) ::fsync(dir.get());
 }
 
-// Locks an open regular file and takes its size under the lock; false for anything else.
-bool LockRegularFile(const FileDescriptor& file, int how, struct stat& info) {
-    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    while (::flock(file.get(), how) != 0) {
+bool Flock(int fd, int how) {
+    while (::flock(fd, how) != 0) {
         if (errno != EINTR) return false;
     }
-    return ::fstat(file.get(), &info) == 0;
+    return true;
+}
+
+// Locks an open regular file and takes its size under the lock; false for anything else.
+bool LockRegularFile(const FileDescriptor& file, int how, struct stat& info) {
+    if (!file.valid() || ::fstat(file.get(), &info) != 0) return false;
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    return Flock(file.get(), how) && ::fstat(file.get(), &info) == 0;
+}
+
+bool IsSameInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Calls the system, keeping errno as it was before: for clean-ups after a failure.
+template <typename Call>
+void KeepingErrno(Call call) {
+    const int error = errno;
+    call();
+    errno = error;
 }
 
 // Reads from an open file until its end; the file may have grown since its size was taken.
@@ -159,8 +178,74 @@ std::string FinalTarget(std::string path) {
 // The permission bits the new content keeps: the old file's, or those of a new file.
 mode_t ModeToKeep(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
     return 0644;
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What the temporary files of a rewrite of path are called: path, this, and six letters or
+// digits. Distinct enough that no file of the player's is ever taken for one.
+constexpr char kTemporaryInfix[] = ".vorn-tmp-";
+constexpr std::size_t kTemporaryRandomLength = 6;
+
+// Removes the temporary files that killed rewrites of target left beside it. Only under the
+// lock every writer of target takes: then no rewrite of it is running, and each such file is
+// one nobody will ever rename.
+void RemoveStaleTemporaries(const FileWriteLock& lock, const std::string& target) {
+    if (!lock.IsHeld()) return;
+    const std::string folder = FolderOf(target);
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return;
+    bool removed = false;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (!IsTemporaryFileName(target, name)) continue;
+        const std::string path = folder + '/' + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink(path.c_str()) == 0) {
+            removed = true;
+        }
+    }
+    ::closedir(listing);
+    if (removed) SyncFolderOf(target);
+}
+
+// Where a rewrite of path lands, or empty for a loop of links (errno set).
+std::string RewriteTarget(const std::string& path, SymbolicLinks links) {
+    if (links == SymbolicLinks::Replace) return path;
+    std::string target = FinalTarget(path);
+    if (target.empty()) errno = ELOOP;
+    return target;
+}
+
+bool ReplaceTarget(const std::string& target, std::string_view bytes, SymbolicLinks links) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+        !(links == SymbolicLinks::Replace && S_ISLNK(info.st_mode))) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    std::string temporary = target + kTemporaryInfix + std::string(kTemporaryRandomLength, 'X');
+    std::vector<char> name(temporary.begin(), temporary.end());
+    name.push_back('\0');
+    FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
+    if (!file.valid()) return false;
+    temporary.assign(name.data());
+    const bool written = WriteAll(file.get(), bytes) &&
+                         ::fchmod(file.get(), ModeToKeep(target)) == 0 &&
+                         ::fsync(file.get()) == 0 && file.Close();
+    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        KeepingErrno([&] { ::unlink(temporary.c_str()); });
+        return false;
+    }
+    // Make the rename itself durable.
+    SyncFolderOf(target);
+    return true;
 }
 
 }  // namespace
@@ -248,60 +333,143 @@ bool AppendedFileReading::ReadInPieces(std::size_t from, std::size_t to,
     return true;
 }
 
-bool AppendRecordsToFile(const std::string& path, std::string_view bytes) {
-    FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-    struct stat info {};
-    if (!LockRegularFile(file, LOCK_EX, info)) return false;
-    // Under the lock a note can only be one left by an append that was killed: cut its bytes off.
-    const off_t oldSize = FinishedSize(path, info);
-    if (oldSize < info.st_size &&
-        (::ftruncate(file.get(), oldSize) != 0 || ::fsync(file.get()) != 0)) {
-        return false;
-    }
-
-    std::string block;
-    if (oldSize > 0 && !bytes.empty()) {
-        char last = 0;
-        if (::pread(file.get(), &last, 1, oldSize - 1) != 1) return false;
-        if (!IsLineEndByte(last)) block = "\r\n";
-    }
-    block.append(bytes);
-    if (block.empty()) return file.Close();
-    const std::string notePath = AppendNotePath(path);
-    const AppendNote note{info.st_dev, info.st_ino, oldSize,
-                          oldSize + static_cast<long long>(block.size())};
-    if (!WriteNote(notePath, note)) return false;
-    if (!WriteAll(file.get(), block) || ::fsync(file.get()) != 0) {
-        // A full disk may have taken part of the block: cut the file back to whole records. The
-        // note stays when that fails, so the next append or read still leaves the part out.
-        if (::ftruncate(file.get(), oldSize) == 0 && ::fsync(file.get()) == 0) {
-            ::unlink(notePath.c_str());
-        }
-        return false;
-    }
-    ::unlink(notePath.c_str());
-    return file.Close();
+std::string LockFilePath(const std::string& path) {
+    const std::string target = FinalTarget(path);
+    return (target.empty() ? path : target) + ".lock";
 }
 
-bool ReplaceFileAtomically(const std::string& linkOrPath, std::string_view bytes) {
-    const std::string path = FinalTarget(linkOrPath);
-    if (path.empty()) return false;
-    std::string temporary = path + ".XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
-    if (!file.valid()) return false;
-    temporary.assign(name.data());
-    const bool written = WriteAll(file.get(), bytes) &&
-                         ::fchmod(file.get(), ModeToKeep(path)) == 0 && ::fsync(file.get()) == 0 &&
-                         file.Close();
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+FileWriteLock::FileWriteLock(const std::string& path) : lockPath_(LockFilePath(path)) {
+    while (true) {
+        FileDescriptor file(
+            ::open(lockPath_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (!file.valid()) return;
+        struct stat locked {};
+        struct stat named {};
+        if (!Flock(file.get(), LOCK_EX) || ::fstat(file.get(), &locked) != 0) return;
+        // The writer before may have removed the lock file after this opened it: lock the one
+        // the name stands for now.
+        if (::lstat(lockPath_.c_str(), &named) == 0 && IsSameInode(locked, named)) {
+            descriptor_ = file.get();
+            file.Release();
+            return;
+        }
+    }
+}
+
+FileWriteLock::~FileWriteLock() {
+    if (descriptor_ < 0) return;
+    // Removed while still locked, so that a writer waiting on it sees it gone and makes anew. A
+    // file of that name with something in it is no lock file of ours: it stays.
+    struct stat locked {};
+    struct stat named {};
+    if (::fstat(descriptor_, &locked) == 0 && locked.st_size == 0 &&
+        ::lstat(lockPath_.c_str(), &named) == 0 && IsSameInode(locked, named)) {
+        ::unlink(lockPath_.c_str());
+    }
+    ::close(descriptor_);
+}
+
+AppendResult AppendToFile(const FileWriteLock& lock, const std::string& path, std::size_t oldSize,
+                          std::size_t keep, std::string_view bytes) {
+    if (!lock.IsHeld() || keep > oldSize) {
+        errno = ENOLCK;
+        return AppendResult::Failed;
+    }
+    const std::string target = FinalTarget(path);
+    if (!target.empty()) RemoveStaleTemporaries(lock, target);
+    FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    struct stat info {};
+    if (!LockRegularFile(file, LOCK_EX, info)) return AppendResult::Failed;
+    // Under the lock a note can only be one left by an append that was killed: its bytes go.
+    const off_t finished = FinishedSize(path, info);
+    if (static_cast<std::size_t>(finished) != oldSize) return AppendResult::Changed;
+    if (bytes.empty()) {
+        if (finished < info.st_size &&
+            (::ftruncate(file.get(), finished) != 0 || ::fsync(file.get()) != 0)) {
+            return AppendResult::Failed;
+        }
+        return file.Close() ? AppendResult::Appended : AppendResult::Failed;
+    }
+    // The bytes the caller cuts off are put back should the append fail.
+    std::string cut(oldSize - keep, '\0');
+    if (!cut.empty() && ::pread(file.get(), cut.data(), cut.size(), static_cast<off_t>(keep)) !=
+                            static_cast<ssize_t>(cut.size())) {
+        return AppendResult::Failed;
+    }
+    const off_t kept = static_cast<off_t>(keep);
+    if (kept < info.st_size && (::ftruncate(file.get(), kept) != 0 || ::fsync(file.get()) != 0)) {
+        return AppendResult::Failed;
+    }
+    const std::string notePath = AppendNotePath(path);
+    const AppendNote note{info.st_dev, info.st_ino, kept,
+                          kept + static_cast<long long>(bytes.size())};
+    if (!WriteNote(notePath, note)) return AppendResult::Failed;
+    if (!WriteAll(file.get(), bytes) || ::fsync(file.get()) != 0) {
+        // A full disk may have taken part of the bytes: back to whole records. The note stays
+        // when that fails, so the next append or read still leaves the part out.
+        KeepingErrno([&] {
+            if (::ftruncate(file.get(), kept) == 0 && WriteAll(file.get(), cut) &&
+                ::fsync(file.get()) == 0) {
+                ::unlink(notePath.c_str());
+            }
+        });
+        return AppendResult::Failed;
+    }
+    ::unlink(notePath.c_str());
+    return file.Close() ? AppendResult::Appended : AppendResult::Failed;
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, SymbolicLinks links) {
+    const std::string target = RewriteTarget(path, links);
+    return !target.empty() && ReplaceTarget(target, bytes, links);
+}
+
+bool ReplaceFileAtomically(const FileWriteLock& lock, const std::string& path,
+                           std::string_view bytes, SymbolicLinks links) {
+    if (!lock.IsHeld()) {
+        errno = ENOLCK;
         return false;
     }
-    // Make the rename itself durable.
-    SyncFolderOf(path);
-    return true;
+    const std::string target = RewriteTarget(path, links);
+    if (target.empty()) return false;
+    RemoveStaleTemporaries(lock, target);
+    return ReplaceTarget(target, bytes, links);
+}
+
+bool IsTemporaryFileName(const std::string& path, const std::string& name) {
+    const std::string prefix = NameOf(path) + kTemporaryInfix;
+    if (name.size() != prefix.size() + kTemporaryRandomLength || name.rfind(prefix, 0) != 0) {
+        return false;
+    }
+    return std::all_of(
+        name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        });
+}
+
+bool FileStamp::operator==(const FileStamp& o) const {
+    return exists == o.exists && regular == o.regular && folder == o.folder && link == o.link &&
+           device == o.device && inode == o.inode && size == o.size && modified == o.modified &&
+           changed == o.changed;
+}
+
+FileStamp StampFile(const std::string& path, SymbolicLinks links) {
+    struct stat info {};
+    FileStamp stamp;
+    const int got =
+        links == SymbolicLinks::Follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+    if (got != 0) return stamp;
+    constexpr long long kNano = 1000000000;
+    stamp.exists = true;
+    stamp.regular = S_ISREG(info.st_mode);
+    stamp.folder = S_ISDIR(info.st_mode);
+    stamp.link = S_ISLNK(info.st_mode);
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = info.st_mtim.tv_sec * kNano + info.st_mtim.tv_nsec;
+    stamp.changed = info.st_ctim.tv_sec * kNano + info.st_ctim.tv_nsec;
+    return stamp;
 }
 
 }  // namespace vorn

@@ -131,7 +131,7 @@ void Form5::Import() {
                       QString::fromStdString(ImportSucceededMessage(outcome.read)));
     } else {
         messages.Show(MessageIcon::Exclamation, QStringLiteral("导入失败"),
-                      QString::fromUtf8(kImportFailedText));
+                      QString::fromStdString(ImportFailedMessage(outcome)));
     }
 }
 

@@ -1,5 +1,6 @@
 // The import dialog: the player picks a text file of question-answer records through drive,
-// folder and file lists, and every record is appended to the bank beside the program.
+// folder and file lists, and every record is appended to the bank in the folder the window was
+// handed, the bank the window loads.
 #pragma once
 
 #include <QString>
