@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 #include "care/same_question_finder.h"
 #include "care/same_text_key.h"
 #include "initials/initials.h"
+#include "search/side_by_side.h"
 #include "search/substring_search.h"
 
 namespace vorn {
@@ -152,10 +152,15 @@ LintReport LintBank(const LoadedBankFile& file) {
     // Repeated questions are looked for on a second thread while this one converts initials:
     // the two take about as long, and together they cost more than loading the bank.
     std::vector<SameQuestion> same;
-    std::thread finder([&bank, &same] { same = std::move(FindSameQuestions({&bank}).front()); });
-    const std::vector<std::uint16_t> held = FindHeldCharacters(bank);
-    const std::vector<bool> stale = FindStaleInitials(bank);
-    finder.join();
+    std::vector<std::uint16_t> held;
+    std::vector<bool> stale;
+    SideBySide(
+        bank.QuestionColumn().Bytes().size(),
+        [&] {
+            held = FindHeldCharacters(bank);
+            stale = FindStaleInitials(bank);
+        },
+        [&bank, &same] { same = std::move(FindSameQuestions({&bank}).front()); });
     std::size_t nextLine = 1;
 
     for (RowNumber row = 1; row <= report.records; ++row) {
