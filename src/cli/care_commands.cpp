@@ -1,6 +1,7 @@
 // The bank care subcommands of vorn-cli: lint, merge and stats. The checks themselves live in
 // the core (src/care); these only read the arguments and print.
 #include <iomanip>
+#include <new>
 #include <ostream>
 
 #include "bank/question_bank.h"
@@ -171,15 +172,19 @@ int RunLintCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
         return PrintUsage(err);
     }
     const std::string path = BankPathOption(parsed);
-    LoadedBankFile file;
-    if (!LoadBankFile(path, file)) return ReportUnreadable("lint", path, err);
-    const LintReport report = LintBank(file);
-    if (parsed.flags.count("--json") != 0) {
-        PrintLintAsJson(path, report, out);
-    } else {
-        PrintLint(path, report, out);
+    try {
+        LoadedBankFile file;
+        if (!LoadBankFile(path, file)) return ReportUnreadable("lint", path, err);
+        const LintReport report = LintBank(file);
+        if (parsed.flags.count("--json") != 0) {
+            PrintLintAsJson(path, report, out);
+        } else {
+            PrintLint(path, report, out);
+        }
+        return report.findings.empty() ? 0 : 1;
+    } catch (const std::bad_alloc&) {
+        return ReportOutOfMemory("lint", path, err);
     }
-    return report.findings.empty() ? 0 : 1;
 }
 
 int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -188,15 +193,19 @@ int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         return PrintUsage(err);
     }
     const std::string path = BankPathOption(parsed);
-    LoadedBankFile file;
-    if (!LoadBankFile(path, file)) return ReportUnreadable("stats", path, err);
-    const BankStats stats = ComputeBankStats(file);
-    if (parsed.flags.count("--json") != 0) {
-        PrintStatsAsJson(path, stats, out);
-    } else {
-        PrintStats(path, stats, out);
+    try {
+        LoadedBankFile file;
+        if (!LoadBankFile(path, file)) return ReportUnreadable("stats", path, err);
+        const BankStats stats = ComputeBankStats(file);
+        if (parsed.flags.count("--json") != 0) {
+            PrintStatsAsJson(path, stats, out);
+        } else {
+            PrintStats(path, stats, out);
+        }
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return ReportOutOfMemory("stats", path, err);
     }
-    return 0;
 }
 
 int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -213,28 +222,36 @@ int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         err << "vorn-cli merge: " << problem << '\n';
         return 2;
     }
-    std::vector<LoadedBankFile> inputs(paths.size());
-    std::vector<const LoadedBankFile*> loaded;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (!LoadBankFile(paths[i], inputs[i])) return ReportUnreadable("merge", paths[i], err);
-        loaded.push_back(&inputs[i]);
+    // The bank being read when memory runs out, and the merged bank after them.
+    std::string working;
+    try {
+        std::vector<LoadedBankFile> inputs(paths.size());
+        std::vector<const LoadedBankFile*> loaded;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            working = paths[i];
+            if (!LoadBankFile(paths[i], inputs[i])) return ReportUnreadable("merge", paths[i], err);
+            loaded.push_back(&inputs[i]);
+        }
+        working = output;
+        const MergeResult result = MergeBanks(loaded, parsed.flags.count("--fix-initials") != 0);
+        const bool backedUp = inPlace && IsRegularFile(output);
+        if (const std::string failure = SaveMergedBank(output, result.bytes, inPlace);
+            !failure.empty()) {
+            err << "vorn-cli merge: " << failure << '\n';
+            return 1;
+        }
+        PrintMergeNotes(paths, inputs, result, parsed.flags.count("--list-duplicates") != 0, out);
+        out << "merged " << Counted(paths.size(), "bank") << " into " << output << ": "
+            << Counted(result.recordsRead, "record") << " read, " << result.recordsWritten
+            << " written, " << Counted(result.dropped, "duplicate") << " left out, "
+            << Counted(result.conflicts, "conflict") << " kept, " << result.initialsFixed
+            << " with initials recomputed";
+        if (backedUp) out << "; the old bank is " << BackupPath(output);
+        out << '\n';
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return ReportOutOfMemory("merge", working, err);
     }
-    const MergeResult result = MergeBanks(loaded, parsed.flags.count("--fix-initials") != 0);
-    const bool backedUp = inPlace && IsRegularFile(output);
-    if (const std::string failure = SaveMergedBank(output, result.bytes, inPlace);
-        !failure.empty()) {
-        err << "vorn-cli merge: " << failure << '\n';
-        return 1;
-    }
-    PrintMergeNotes(paths, inputs, result, parsed.flags.count("--list-duplicates") != 0, out);
-    out << "merged " << Counted(paths.size(), "bank") << " into " << output << ": "
-        << Counted(result.recordsRead, "record") << " read, " << result.recordsWritten
-        << " written, " << Counted(result.dropped, "duplicate") << " left out, "
-        << Counted(result.conflicts, "conflict") << " kept, " << result.initialsFixed
-        << " with initials recomputed";
-    if (backedUp) out << "; the old bank is " << BackupPath(output);
-    out << '\n';
-    return 0;
 }
 
 }  // namespace vorn::cli

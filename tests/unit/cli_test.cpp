@@ -2,8 +2,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #ifdef VORN_CLI_READS_PICTURES
@@ -14,12 +16,14 @@
 #include <QPainter>
 #endif
 
+#include "address_sanitizer.h"
 #include "platform/codepage.h"
 #include "temp_folder.h"
 
 namespace vorn {
 namespace {
 
+using testing::kAddressSanitizer;
 using testing::TempFolder;
 
 struct CliRun {
@@ -34,10 +38,14 @@ std::string Quote(const std::string& arg) {
     return quoted + "'";
 }
 
-// Runs vorn-cli in folder with the arguments and optional standard input.
+// Runs vorn-cli in folder with the arguments and optional standard input; with an address space
+// of at most addressSpaceKb kilobytes when that is not 0.
 CliRun RunCli(const TempFolder& folder, const std::vector<std::string>& args,
-              const std::string& input = "", const std::string& program = VORN_CLI) {
-    std::string command = "cd " + Quote(folder.Path("")) + " && " + Quote(program);
+              const std::string& input = "", const std::string& program = VORN_CLI,
+              std::size_t addressSpaceKb = 0) {
+    std::string command = "cd " + Quote(folder.Path("")) + " && ";
+    if (addressSpaceKb != 0) command += "ulimit -v " + std::to_string(addressSpaceKb) + " && ";
+    command += Quote(program);
     for (const std::string& arg : args) command += " " + Quote(arg);
     command +=
         " < " + Quote(folder.Write("stdin.txt", input)) + " 2>" + Quote(folder.Path("stderr.txt"));
@@ -366,6 +374,44 @@ TEST(Cli, StatsReportsCountsAndLengths) {
     EXPECT_NE(json.out.find("\"records\": 3, \"duplicates\": 0, \"conflicts\": 0, "
                             "\"initials_differ\": 1"),
               std::string::npos);
+}
+
+// The smallest address space, to a megabyte, in which vorn-cli lints a bank of three records.
+std::size_t SmallestAddressSpaceKb(const TempFolder& folder) {
+    folder.Write("small.dat", kBank);
+    std::size_t fails = 1 << 10, works = 4 << 20;
+    while (works - fails > (1 << 10)) {
+        const std::size_t middle = (fails + works) / 2;
+        const CliRun run = RunCli(folder, {"lint", "--bank", "small.dat"}, "", VORN_CLI, middle);
+        (run.status == 1 && run.err.empty() ? works : fails) = middle;
+    }
+    return works;
+}
+
+// Running out of memory ends each command that reads a bank with the reason on standard error
+// and status 1, and nothing written.
+TEST(Cli, RunningOutOfMemoryIsAMessageAndStatusOne) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer's own allocator ends the program";
+    TempFolder folder;
+    std::string bytes;
+    for (int i = 1; i <= 800000; ++i) {
+        const std::string number = std::to_string(i);
+        bytes += "\"q" + number + "\",\"a\",\"q" + number + "\"\r\n";
+    }
+    folder.Write("vorn.dat", bytes);  // 20 MB
+    const std::size_t limitKb = SmallestAddressSpaceKb(folder) + (8 << 10);
+    const std::vector<std::vector<std::string>> commands = {
+        {"lint"}, {"stats"}, {"load"}, {"merge", "--output", "out.dat", "vorn.dat", "vorn.dat"}};
+    for (const auto& args : commands) {
+        const CliRun run = RunCli(folder, args, "", VORN_CLI, limitKb);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_EQ(run.err, "vorn-cli " + args[0] + ": vorn.dat: " + std::strerror(ENOMEM) + "\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("out.dat")));
+        // With the memory it needs, the same command works.
+        const CliRun unlimited = RunCli(folder, args);
+        EXPECT_EQ(unlimited.status, 0) << args[0];
+        EXPECT_EQ(unlimited.err, "") << args[0];
+    }
 }
 
 }  // namespace
