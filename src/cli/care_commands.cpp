@@ -1,8 +1,12 @@
 // The bank care subcommands of vorn-cli: lint, merge and stats. The checks themselves live in
 // the core (src/care); these only read the arguments and print.
+#include <algorithm>
 #include <iomanip>
 #include <new>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bank/question_bank.h"
 #include "care/bank_lint.h"
@@ -84,10 +88,18 @@ void PrintStats(const std::string& path, const BankStats& stats, std::ostream& o
         << "question length in characters: min " << lengths.min << ", median " << lengths.median
         << ", 90th percentile " << lengths.p90 << ", max " << lengths.max << ", mean "
         << std::setprecision(1) << lengths.mean << '\n';
+    // The counts stand in one column, at least two spaces after the longest range.
+    std::vector<std::string> ranges;
+    std::size_t width = 10;
     for (const LengthBucket& bucket : lengths.buckets) {
         std::string range = std::to_string(bucket.from);
         if (bucket.to != bucket.from) range += '-' + std::to_string(bucket.to);
-        out << "  " << std::left << std::setw(10) << range << std::right << bucket.count << '\n';
+        width = std::max(width, range.size() + 2);
+        ranges.push_back(std::move(range));
+    }
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        out << "  " << std::left << std::setw(static_cast<int>(width)) << ranges[i] << std::right
+            << lengths.buckets[i].count << '\n';
     }
     out << "other findings:";
     bool any = false;

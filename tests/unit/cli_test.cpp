@@ -376,6 +376,18 @@ TEST(Cli, StatsReportsCountsAndLengths) {
               std::string::npos);
 }
 
+// A wide range of lengths stays apart from its count, in text and in JSON.
+TEST(Cli, StatsKeepsEveryBucketApartFromItsCount) {
+    TempFolder folder;
+    folder.Write("vorn.dat", kBank + "\"" + std::string(1000000, 'x') + "\",\"a\",\"x\"\r\n");
+    const CliRun stats = RunCli(folder, {"stats"});
+    EXPECT_EQ(stats.status, 0);
+    EXPECT_NE(stats.out.find("\n  1-9          3\n"), std::string::npos) << stats.out;
+    EXPECT_NE(stats.out.find("\n  100-1000000  1\n"), std::string::npos) << stats.out;
+    const CliRun json = RunCli(folder, {"stats", "--json"});
+    EXPECT_NE(json.out.find("{\"from\": 100, \"to\": 1000000, \"count\": 1}]"), std::string::npos);
+}
+
 // The smallest address space, to a megabyte, in which vorn-cli lints a bank of three records.
 std::size_t SmallestAddressSpaceKb(const TempFolder& folder) {
     folder.Write("small.dat", kBank);
