@@ -16,10 +16,10 @@ namespace {
 using FieldEnd = RecordReader::FieldEnd;
 
 constexpr const char* kKindNames[kLintKindCount] = {
-    "duplicate",         "conflict",      "initials",           "empty-question",
-    "empty-answer",      "quote-in-text", "unterminated-quote", "line-break-in-quotes",
-    "field-count",       "blank-lines",   "unencodable",        "undecodable",
-    "no-final-line-end",
+    "duplicate",     "conflict",          "initials",           "empty-question",
+    "empty-answer",  "quote-in-text",     "unterminated-quote", "line-break-in-quotes",
+    "field-count",   "blank-lines",       "unencodable",        "undecodable",
+    "nul-character", "no-final-line-end",
 };
 
 constexpr const char* kFieldNames[3] = {"question", "answer", "initials"};
@@ -49,12 +49,12 @@ bool HasLostCharacter(std::string_view text) {
     return false;
 }
 
-// What a field of a row may hold that needs a closer look, one bit each, three bits per field.
-enum Holds : unsigned { kQuestionMark = 1, kLineBreak = 2, kReplacement = 4 };
-constexpr unsigned kHoldsBits = 3;
+// What a field of a row may hold that needs a closer look, one bit each, four bits per field.
+enum Holds : unsigned { kQuestionMark = 1, kLineBreak = 2, kReplacement = 4, kNul = 8 };
+constexpr unsigned kHoldsBits = 4;
 
-// Marks, for every row, the fields that hold a '?', a line break or U+FFFD. Each is one pass of
-// the searches' substring finder over a whole column, since nearly no row holds any of them.
+// Marks, for every row, the fields that hold a '?', a line break, U+FFFD or NUL. Each is one pass
+// of the searches' substring finder over a whole column, since nearly no row holds any of them.
 std::vector<std::uint16_t> FindHeldCharacters(const QuestionBank& bank) {
     std::vector<std::uint16_t> held(bank.QuestionCount() + std::size_t{1}, 0);
     const TextColumn* columns[3] = {&bank.QuestionColumn(), &bank.AnswerColumn(),
@@ -62,7 +62,8 @@ std::vector<std::uint16_t> FindHeldCharacters(const QuestionBank& bank) {
     const std::pair<std::string_view, Holds> needles[] = {{"?", kQuestionMark},
                                                           {"\r", kLineBreak},
                                                           {"\n", kLineBreak},
-                                                          {kReplacementCharacter, kReplacement}};
+                                                          {kReplacementCharacter, kReplacement},
+                                                          {std::string_view("", 1), kNul}};
     for (unsigned f = 0; f < 3; ++f) {
         const TextColumn& column = *columns[f];
         const std::string_view bytes = column.Bytes();
@@ -199,7 +200,8 @@ LintReport LintBank(const LoadedBankFile& file) {
         if (IsBlankText(fields[0])) add(LintKind::EmptyQuestion, "the question is empty");
         if (IsBlankText(fields[1])) add(LintKind::EmptyAnswer, "the answer is empty");
 
-        unsigned quoteInText = 0, unterminated = 0, lineBreak = 0, lost = 0, undecodable = 0;
+        unsigned quoteInText = 0, unterminated = 0, lineBreak = 0, lost = 0, undecodable = 0,
+                 nul = 0;
         for (unsigned f = 0; f < 3; ++f) {
             const RecordLayout::Field& field = layout.fields[f];
             const unsigned holds = held[row] >> (kHoldsBits * f);
@@ -210,6 +212,7 @@ LintReport LintBank(const LoadedBankFile& file) {
                 lost |= 1u << f;
             }
             if ((holds & kReplacement) != 0) undecodable |= 1u << f;
+            if ((holds & kNul) != 0) nul |= 1u << f;
         }
         if (quoteInText != 0) {
             add(LintKind::QuoteInText, "a half-width quote ends " + FieldList(quoteInText) +
@@ -231,6 +234,10 @@ LintReport LintBank(const LoadedBankFile& file) {
         if (undecodable != 0) {
             add(LintKind::Undecodable,
                 FieldList(undecodable) + " holds bytes that are no code page 936 character");
+        }
+        if (nul != 0) {
+            add(LintKind::NulCharacter,
+                "a NUL byte in " + FieldList(nul) + ": most programs take the text to end there");
         }
         if (row == report.records && bytes.back() != '\n' && bytes.back() != '\r') {
             add(LintKind::NoFinalLineEnd, "no line end after the last line");

@@ -205,6 +205,9 @@ TEST(LintBank, FindsEachKindOnItsOwnBank) {
          "\"a\x81\x7F"
          "b\",\"x\",\"ab\"\r\n",
          {{1, K::Undecodable}}},
+        {"NUL bytes",
+         Line("中国", "北京") + std::string("\"a\0b\",\"x\",\"ab\"\r\n\"c\",\"\0\",\"c\"\r\n", 29),
+         {{2, K::NulCharacter}, {3, K::NulCharacter}}},
         {"no final line end", "\"q\",\"a\",\"q\"", {{1, K::NoFinalLineEnd}}},
         {"empty file", "", {}},
     };

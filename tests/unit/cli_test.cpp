@@ -388,6 +388,21 @@ TEST(Cli, StatsKeepsEveryBucketApartFromItsCount) {
     EXPECT_NE(json.out.find("{\"from\": 100, \"to\": 1000000, \"count\": 1}]"), std::string::npos);
 }
 
+TEST(Cli, LintReportsNulBytesInTextAndJson) {
+    TempFolder folder;
+    folder.Write("vorn.dat", kBank + std::string("\"a\0b\",\"x\",\"ab\"\r\n", 16));
+    const CliRun lint = RunCli(folder, {"lint"});
+    EXPECT_EQ(lint.status, 1);
+    EXPECT_NE(lint.out.find("vorn.dat:4: row 4: nul-character: a NUL byte in the question: most "
+                            "programs take the text to end there\n"),
+              std::string::npos)
+        << lint.out;
+    const CliRun json = RunCli(folder, {"lint", "--json"});
+    EXPECT_NE(json.out.find("\"nul-character\": 1"), std::string::npos);
+    EXPECT_NE(json.out.find("{\"row\": 4, \"line\": 4, \"kind\": \"nul-character\""),
+              std::string::npos);
+}
+
 // The smallest address space, to a megabyte, in which vorn-cli lints a bank of three records.
 std::size_t SmallestAddressSpaceKb(const TempFolder& folder) {
     folder.Write("small.dat", kBank);
