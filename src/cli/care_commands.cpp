@@ -220,7 +220,10 @@ int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     }
 }
 
-int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The merge command; working names the bank being read, then the merged bank.
+int Merge(const Arguments& args, std::ostream& out, std::ostream& err, std::string& working) {
     ParsedArguments parsed;
     if (!ParseArguments(args, {"--output"}, {"--fix-initials", "--in-place", "--list-duplicates"},
                         parsed) ||
@@ -234,34 +237,40 @@ int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         err << "vorn-cli merge: " << problem << '\n';
         return 2;
     }
-    // The bank being read when memory runs out, and the merged bank after them.
+    std::vector<LoadedBankFile> inputs(paths.size());
+    std::vector<const LoadedBankFile*> loaded;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        working = paths[i];
+        if (!LoadBankFile(paths[i], inputs[i])) return ReportUnreadable("merge", paths[i], err);
+        loaded.push_back(&inputs[i]);
+    }
+    working = output;
+    const MergeResult result = MergeBanks(loaded, parsed.flags.count("--fix-initials") != 0);
+    const bool backedUp = inPlace && IsRegularFile(output);
+    if (const std::string failure = SaveMergedBank(output, result.bytes, inPlace);
+        !failure.empty()) {
+        err << "vorn-cli merge: " << failure << '\n';
+        return 1;
+    }
+    PrintMergeNotes(paths, inputs, result, parsed.flags.count("--list-duplicates") != 0, out);
+    out << "merged " << Counted(paths.size(), "bank") << " into " << output << ": "
+        << Counted(result.recordsRead, "record") << " read, " << result.recordsWritten
+        << " written, " << Counted(result.dropped, "duplicate") << " left out, "
+        << Counted(result.conflicts, "conflict") << " kept, " << result.initialsFixed
+        << " with initials recomputed";
+    if (backedUp) out << "; the old bank is " << BackupPath(output);
+    out << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::string working;
     try {
-        std::vector<LoadedBankFile> inputs(paths.size());
-        std::vector<const LoadedBankFile*> loaded;
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            working = paths[i];
-            if (!LoadBankFile(paths[i], inputs[i])) return ReportUnreadable("merge", paths[i], err);
-            loaded.push_back(&inputs[i]);
-        }
-        working = output;
-        const MergeResult result = MergeBanks(loaded, parsed.flags.count("--fix-initials") != 0);
-        const bool backedUp = inPlace && IsRegularFile(output);
-        if (const std::string failure = SaveMergedBank(output, result.bytes, inPlace);
-            !failure.empty()) {
-            err << "vorn-cli merge: " << failure << '\n';
-            return 1;
-        }
-        PrintMergeNotes(paths, inputs, result, parsed.flags.count("--list-duplicates") != 0, out);
-        out << "merged " << Counted(paths.size(), "bank") << " into " << output << ": "
-            << Counted(result.recordsRead, "record") << " read, " << result.recordsWritten
-            << " written, " << Counted(result.dropped, "duplicate") << " left out, "
-            << Counted(result.conflicts, "conflict") << " kept, " << result.initialsFixed
-            << " with initials recomputed";
-        if (backedUp) out << "; the old bank is " << BackupPath(output);
-        out << '\n';
-        return 0;
+        return Merge(args, out, err, working);
     } catch (const std::bad_alloc&) {
+        if (working.empty()) throw;  // before any bank: main says so without a file
         return ReportOutOfMemory("merge", working, err);
     }
 }
