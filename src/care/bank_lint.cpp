@@ -141,6 +141,20 @@ std::string FieldCountReason(const RecordLayout& layout) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// An answer quoted in a conflict: the earlier row's answer is quoted again for every conflict
+// with it, so a long one is cut after kQuotedCharacters characters, and what lint holds and
+// prints stays in proportion to the bank.
+constexpr std::size_t kQuotedCharacters = 100;
+
+std::string QuotedAnswer(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && characters++ == kQuotedCharacters) return Quoted(text.substr(0, i)) + "…";
+    }
+    return Quoted(text);
+}
+
 }  // namespace
 
 const char* LintKindName(LintKind kind) { return kKindNames[static_cast<std::size_t>(kind)]; }
@@ -183,8 +197,8 @@ LintReport LintBank(const LoadedBankFile& file) {
         } else if (match.kind == SameQuestion::Kind::Conflict) {
             add(LintKind::Conflict,
                 "same question as row " + std::to_string(match.earlier.row) + ", answered " +
-                    Quoted(bank.Answers(match.earlier.row)) + " there and " + Quoted(fields[1]) +
-                    " here",
+                    QuotedAnswer(bank.Answers(match.earlier.row)) + " there and " +
+                    QuotedAnswer(fields[1]) + " here",
                 match.earlier.row);
         }
         // A blank row says all there is to say about its fields; only its repeats count besides.

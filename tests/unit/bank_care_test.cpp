@@ -238,6 +238,21 @@ TEST(LintBank, NamesTheEarlierRowAndTheLineWhereTheRowStarts) {
               "same question as row 2, answered \"b\" there and \"e\" here");
 }
 
+// However long the answers, a conflict quotes no more than 100 characters of each.
+TEST(LintBank, QuotesTheFirstHundredCharactersOfAConflictsAnswers) {
+    TempFolder folder;
+    std::string hundred;
+    for (int i = 0; i < 50; ++i) hundred += "答a";
+    const std::string bytes =
+        Line("问", hundred + "多") + Line("问", hundred) + Line("问", hundred + "再多些");
+    const LintReport report = LintBank(Load(folder, "vorn.dat", bytes));
+    ASSERT_EQ(report.findings.size(), 2u);
+    EXPECT_EQ(report.findings[0].reason, "same question as row 1, answered \"" + hundred +
+                                             "\"… there and \"" + hundred + "\" here");
+    EXPECT_EQ(report.findings[1].reason, "same question as row 1, answered \"" + hundred +
+                                             "\"… there and \"" + hundred + "\"… here");
+}
+
 TEST(MergeBanks, ABankMergedWithItselfIsTheBankWithoutItsDuplicates) {
     // Odd records that stay must stay byte for byte: a bare number, an empty field, spaces
     // outside the quotes, a stray quote, a lone CR.
