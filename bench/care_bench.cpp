@@ -1,8 +1,12 @@
 // vorn-care-bench [--records N]: lint and merge of a generated bank with planted duplicates,
 // conflicts and stale initials, timed beside loading the same bank in the same run (medians of
-// interleaved rounds), and checked: every planted record must be found, and nothing else.
-// vorn-care-bench --write PATH [--records N] only writes that bank and prints what it planted,
-// for timing the vorn-cli commands as whole processes (care_bench.sh).
+// interleaved rounds), and checked: every planted record must be found, and nothing else. Then
+// the same on the shapes a hostile or broken bank takes: one question with a different answer
+// on every row, and random bytes.
+// vorn-care-bench --write PATH [--records N] [--shape planted|one-question|random] only writes
+// that bank and prints what it holds, for timing the vorn-cli commands as whole processes
+// (care_bench.sh).
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +30,14 @@ namespace {
 
 constexpr int kRuns = 5;
 constexpr std::size_t kDefaultRecords = 1000000;
+
+// The one-question bank has one row for every this many records of the planted bank: 40,000 rows
+// (1.5 MB) at the default size, where finding the repeats used to take seconds for every row.
+constexpr std::size_t kOneQuestionEvery = 25;
+// The random bank has about as many bytes as the planted bank.
+constexpr std::size_t kRandomBytesPerRecord = 70;
+
+enum class Shape { Planted, OneQuestion, Random };
 
 // One record in 50 repeats an earlier one (with a space added or its question mark half-width),
 // one in 50 asks an earlier question with another answer, one in 200 has hand-edited initials.
@@ -61,6 +73,13 @@ std::string Retyped(const std::string& question) {
     return question.substr(0, first) + " " + question.substr(first);
 }
 
+void WriteOrExit(const std::string& path, const std::string& bytes) {
+    if (!ReplaceFileAtomically(path, bytes)) {
+        std::fprintf(stderr, "vorn-care-bench: cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
 Planted WritePlantedBank(std::size_t records, const std::string& path) {
     BankGenerator generator;
     std::vector<SyntheticRecord> generated;  // the records generated so far, in order
@@ -87,31 +106,75 @@ Planted WritePlantedBank(std::size_t records, const std::string& path) {
         }
         bytes += FormatBankRecord(record);
     }
-    if (!ReplaceFileAtomically(path, bytes)) {
-        std::fprintf(stderr, "vorn-care-bench: cannot write %s\n", path.c_str());
-        std::exit(1);
-    }
+    WriteOrExit(path, bytes);
     return planted;
 }
 
+// One generated question on every row, each time with another answer: every row after the first
+// is a conflict with the first.
+void WriteOneQuestionBank(std::size_t rows, const std::string& path) {
+    BankGenerator generator;
+    SyntheticRecord record;
+    generator.Next(record);
+    const std::string question = record.question, initials = record.initials;
+    std::string bytes;
+    for (std::size_t i = 0; i < rows; ++i) {
+        generator.Next(record);
+        record.answer += std::to_string(i);  // generated answers repeat; these may not
+        record.question = question;
+        record.initials = initials;
+        bytes += FormatBankRecord(record);
+    }
+    WriteOrExit(path, bytes);
+}
+
+// Bytes of a fixed sequence of random numbers (not the generator's seed).
+void WriteRandomBank(std::size_t size, const std::string& path) {
+    std::uint64_t state = 0x853C49E6748FEA9Bull;
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        byte = static_cast<char>(state >> 56);
+    }
+    WriteOrExit(path, bytes);
+}
+
+// Processor time of the whole process, all threads, in milliseconds.
+double ProcessorMs() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double Median(std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
+    return times[kRuns / 2];
+}
+
+struct Timing {
+    double wallMs = 0;
+    double cpuMs = 0;  // processor time of all threads
+};
+
 // Times each job once per round, the jobs taking turns, so that a busy moment of the machine
-// falls on all of them alike; returns the median of each.
-std::vector<double> InterleavedMediansMs(const std::vector<std::function<void()>>& jobs) {
-    std::vector<std::vector<double>> times(jobs.size());
+// falls on all of them alike; returns the medians of each.
+std::vector<Timing> InterleavedMedians(const std::vector<std::function<void()>>& jobs) {
+    std::vector<std::vector<double>> wall(jobs.size()), cpu(jobs.size());
     for (int round = 0; round < kRuns; ++round) {
         for (std::size_t j = 0; j < jobs.size(); ++j) {
+            const double cpuStart = ProcessorMs();
             const auto start = std::chrono::steady_clock::now();
             jobs[j]();
-            times[j].push_back(
+            wall[j].push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count());
+            cpu[j].push_back(ProcessorMs() - cpuStart);
         }
     }
-    std::vector<double> medians;
-    for (std::vector<double>& t : times) {
-        std::nth_element(t.begin(), t.begin() + kRuns / 2, t.end());
-        medians.push_back(t[kRuns / 2]);
-    }
+    std::vector<Timing> medians;
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+        medians.push_back({Median(wall[j]), Median(cpu[j])});
     return medians;
 }
 
@@ -119,6 +182,89 @@ bool Check(const char* what, std::size_t found, std::size_t expected) {
     std::printf("check %-30s found=%-8zu expected=%-8zu %s\n", what, found, expected,
                 found == expected ? "ok" : "WRONG");
     return found == expected;
+}
+
+const char* ShapeName(Shape shape) {
+    switch (shape) {
+        case Shape::Planted:
+            return "planted";
+        case Shape::OneQuestion:
+            return "one-question";
+        case Shape::Random:
+            return "random";
+    }
+    return "";
+}
+
+// Writes the bank of a shape at the size that goes with records; prints what it holds.
+void WriteBank(Shape shape, std::size_t records, const std::string& path) {
+    switch (shape) {
+        case Shape::Planted: {
+            const Planted planted = WritePlantedBank(records, path);
+            std::printf("planted: records=%zu duplicates=%zu conflicts=%zu stale=%zu\n", records,
+                        planted.duplicates, planted.conflicts, planted.stale);
+            return;
+        }
+        case Shape::OneQuestion: {
+            const std::size_t rows = std::max<std::size_t>(2, records / kOneQuestionEvery);
+            WriteOneQuestionBank(rows, path);
+            std::printf("one-question: records=%zu duplicates=0 conflicts=%zu stale=0\n", rows,
+                        rows - 1);
+            return;
+        }
+        case Shape::Random:
+            WriteRandomBank(records * kRandomBytesPerRecord, path);
+            std::printf("random: bytes=%zu\n", records * kRandomBytesPerRecord);
+            return;
+    }
+}
+
+// Lint and the bank merged with itself on a bank of that shape, timed, the time per row set
+// against lint's on the planted bank (plantedMsPerRow), and checked: the merge leaves out the
+// whole second copy and lint's duplicates in the first, and keeps lint's conflicts.
+bool RunHostileShape(Shape shape, std::size_t records, const std::string& folder,
+                     double plantedMsPerRow) {
+    const std::string bank = folder + "/" + ShapeName(shape) + ".dat";
+    const std::string merged = folder + "/merged.dat";
+    std::printf("%s bank: ", ShapeName(shape));
+    WriteBank(shape, records, bank);
+    LintReport report;
+    MergeResult result;
+    const std::vector<Timing> timings = InterleavedMedians({
+        [&] {
+            LoadedBankFile file;
+            LoadBankFile(bank, file);
+            report = LintBank(file);
+        },
+        [&] {
+            LoadedBankFile first, second;
+            LoadBankFile(bank, first);
+            LoadBankFile(bank, second);
+            result = MergeBanks({&first, &second}, false);
+            const FileWriteLock lock(merged);
+            SaveMergedBank(lock, merged, result.bytes, false, StampFile(merged));
+        },
+    });
+    const std::size_t rows = report.records;
+    const std::size_t duplicates = report.Count(LintKind::Duplicate);
+    const std::size_t conflicts = report.Count(LintKind::Conflict);
+    bool ok = true;
+    if (shape == Shape::OneQuestion) {
+        ok &= Check("one question: lint duplicates", duplicates, 0);
+        ok &= Check("one question: lint conflicts", conflicts, rows - 1);
+    }
+    ok &= Check("merge records written", result.recordsWritten, rows - duplicates);
+    ok &= Check("merge duplicates left out", result.dropped, rows + duplicates);
+    ok &= Check("merge conflicts kept", result.conflicts, conflicts);
+    const double msPerRow = timings[0].wallMs / static_cast<double>(std::max<std::size_t>(rows, 1));
+    std::printf("lint %-12s %zu rows   median_ms=%.1f cpu_ms=%.1f per_row_vs_planted=%.2f\n",
+                ShapeName(shape), rows, timings[0].wallMs, timings[0].cpuMs,
+                msPerRow / plantedMsPerRow);
+    std::printf("merge %-11s with itself median_ms=%.1f cpu_ms=%.1f\n", ShapeName(shape),
+                timings[1].wallMs, timings[1].cpuMs);
+    ::unlink(bank.c_str());
+    ::unlink(merged.c_str());
+    return ok;
 }
 
 int Run(std::size_t records) {
@@ -130,7 +276,7 @@ int Run(std::size_t records) {
 
     LintReport report;
     MergeResult result;
-    const std::vector<double> ms = InterleavedMediansMs({
+    const std::vector<Timing> timings = InterleavedMedians({
         // The floor: what vorn-cli load does, as the window does at start-up.
         [&] {
             QuestionBank loaded;
@@ -154,7 +300,8 @@ int Run(std::size_t records) {
             SaveMergedBank(lock, merged, result.bytes, false, read);
         },
     });
-    const double loadMs = ms[0], lintMs = ms[1], mergeMs = ms[2];
+    const double loadMs = timings[0].wallMs, lintMs = timings[1].wallMs,
+                 mergeMs = timings[2].wallMs;
     LoadedBankFile mergedFile;
     LoadBankFile(merged, mergedFile);
     const LintReport mergedReport = LintBank(mergedFile);
@@ -171,11 +318,16 @@ int Run(std::size_t records) {
     ok &= Check("merge conflicts kept", result.conflicts, planted.conflicts);
     ok &= Check("merged bank duplicates", mergedReport.Count(LintKind::Duplicate), 0);
     ok &= Check("merged bank conflicts", mergedReport.Count(LintKind::Conflict), planted.conflicts);
-    std::printf("load (vorn-cli load's work)   median_ms=%.1f\n", loadMs);
-    std::printf("lint (read, check)            median_ms=%.1f ratio=%.2f\n", lintMs,
-                lintMs / loadMs);
-    std::printf("merge bank with itself, saved median_ms=%.1f ratio=%.2f\n", mergeMs,
-                mergeMs / loadMs);
+    std::printf("load (vorn-cli load's work)   median_ms=%.1f cpu_ms=%.1f\n", loadMs,
+                timings[0].cpuMs);
+    std::printf("lint (read, check)            median_ms=%.1f cpu_ms=%.1f ratio=%.2f\n", lintMs,
+                timings[1].cpuMs, lintMs / loadMs);
+    std::printf("merge bank with itself, saved median_ms=%.1f cpu_ms=%.1f ratio=%.2f\n", mergeMs,
+                timings[2].cpuMs, mergeMs / loadMs);
+
+    const double lintMsPerRow = lintMs / static_cast<double>(records);
+    ok &= RunHostileShape(Shape::OneQuestion, records, folder, lintMsPerRow);
+    ok &= RunHostileShape(Shape::Random, records, folder, lintMsPerRow);
     std::printf("summary: records=%zu lint_ratio=%.2f merge_ratio=%.2f checks=%s\n", records,
                 lintMs / loadMs, mergeMs / loadMs, ok ? "ok" : "FAILED");
     ::unlink(bank.c_str());
@@ -188,8 +340,10 @@ int Run(std::size_t records) {
 }  // namespace vorn::bench
 
 int main(int argc, char** argv) {
+    using vorn::bench::Shape;
     std::size_t records = vorn::bench::kDefaultRecords;
     std::string writeTo;
+    Shape shape = Shape::Planted;
     bool usable = true;
     for (int i = 1; i + 1 < argc && usable; i += 2) {
         const std::string option = argv[i], value = argv[i + 1];
@@ -197,19 +351,28 @@ int main(int argc, char** argv) {
             const auto [end, error] =
                 std::from_chars(value.data(), value.data() + value.size(), records);
             usable = error == std::errc() && end == value.data() + value.size() && records != 0;
+        } else if (option == "--shape") {
+            const Shape shapes[] = {Shape::Planted, Shape::OneQuestion, Shape::Random};
+            usable = false;
+            for (const Shape s : shapes) {
+                if (value == vorn::bench::ShapeName(s)) {
+                    shape = s;
+                    usable = true;
+                }
+            }
         } else {
             usable = option == "--write";
             writeTo = value;
         }
     }
-    if (!usable || argc % 2 == 0) {
-        std::fprintf(stderr, "usage: vorn-care-bench [--records N] [--write PATH]\n");
+    if (!usable || argc % 2 == 0 || (shape != Shape::Planted && writeTo.empty())) {
+        std::fprintf(stderr,
+                     "usage: vorn-care-bench [--records N] [--write PATH "
+                     "[--shape planted|one-question|random]]\n");
         return 2;
     }
     if (!writeTo.empty()) {
-        const auto planted = vorn::bench::WritePlantedBank(records, writeTo);
-        std::printf("planted: records=%zu duplicates=%zu conflicts=%zu stale=%zu\n", records,
-                    planted.duplicates, planted.conflicts, planted.stale);
+        vorn::bench::WriteBank(shape, records, writeTo);
         return 0;
     }
     return vorn::bench::Run(records);

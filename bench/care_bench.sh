@@ -2,7 +2,10 @@
 # Bank care benchmark as the maintainer runs it: `vorn-cli lint` and `vorn-cli merge` on a
 # generated bank with planted duplicates, conflicts and stale initials, whole processes timed
 # side by side with `vorn-cli load` of the same bank (medians), and the counts they report
-# checked against what was planted.
+# checked against what was planted. Then lint, stats and merge (the bank with itself) on the
+# shapes a hostile or broken bank takes (one question with a different answer on every row,
+# random bytes), once each, with processor time and the most memory the process held, beside the
+# file's size.
 # usage: bench/care_bench.sh BUILD_DIR [RECORDS] [RUNS]
 set -euo pipefail
 
@@ -58,6 +61,38 @@ merge_s=$(median <"$work/merge.times")
 echo "vorn-cli load:                 ${load_s} s"
 echo "vorn-cli lint:                 ${lint_s} s"
 echo "vorn-cli merge (bank, itself): ${merge_s} s"
+# The hostile shapes, once each: wall and processor seconds, and the peak resident memory.
+for shape in one-question random; do
+    "$build/bench/vorn-care-bench" --records "$records" --write "$work/$shape.dat" --shape "$shape" \
+        >/dev/null
+    bytes=$(stat -c %s "$work/$shape.dat")
+    for command in lint stats merge; do
+        if [[ $command == merge ]]; then
+            arguments=(--output "$work/merged.dat" "$work/$shape.dat" "$work/$shape.dat")
+        else
+            arguments=(--bank "$work/$shape.dat")
+        fi
+        /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$cli" "$command" "${arguments[@]}" \
+            >"$work/out" 2>/dev/null || true
+        read -r wall user system kb < <(tail -n 1 "$work/time")
+        summary=$(tail -n 1 "$work/out")
+        case $command in
+            lint) rows=$(sed -n 's/.*: \([0-9]*\) records, .*/\1/p' <<<"$summary") ;;
+            stats) [[ $summary == "other findings:"* ]] || status=FAILED ;;
+            # The second copy is left out whole, whatever the shape.
+            merge) [[ $summary == *" $((2 * rows)) records read, "*" left out, "* ]] || status=FAILED ;;
+        esac
+        if [[ $shape == one-question && $command == lint ]]; then
+            [[ $summary == *" conflict $((rows - 1))" ]] || status=FAILED
+        fi
+        awk -v s="$shape" -v c="$command" -v w="$wall" -v u="$user" -v y="$system" -v k="$kb" \
+            -v b="$bytes" 'BEGIN {
+            printf "vorn-cli %-5s %-12s %6.1f MB: %6.2f s, cpu %6.2f s, peak %7.1f MB (%.1f x the file)\n",
+                c, s, b / 1e6, w, u + y, k / 1024, k * 1024 / b
+        }'
+    done
+done
+
 awk -v l="$load_s" -v i="$lint_s" -v m="$merge_s" -v s="$status" 'BEGIN {
     printf "summary: records='"$records"' lint_ratio=%.2f merge_ratio=%.2f checks=%s\n", i / l, m / l, s
 }'

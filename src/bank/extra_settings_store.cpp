@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "bank/field_value.h"
 #include "bank/record_file.h"
+#include "bank/settings_store.h"
 #include "platform/file_io.h"
 
 namespace vorn {
@@ -38,12 +38,8 @@ bool ExtraSettings::operator==(const ExtraSettings& other) const {
 
 ExtraSettings LoadExtraSettings(const std::string& path) {
     ExtraSettings settings;
-    HugeArray<char> bytes;
-    if (!IsRegularFile(path) || !ReadWholeFile(path, bytes)) return settings;
-    RecordReader reader({bytes.data(), bytes.size()});
-    std::vector<FieldValue> fields;
-    reader.ReadFields(kFieldCount, fields);
-    for (std::size_t i = 0; i < kFieldCount && i < fields.size(); ++i) {
+    const std::vector<FieldValue> fields = ReadSettingsFields(path, kFieldCount);
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
         int value = 0;
         if (ParseWholeNumber(fields[i].text, value) && value >= kFields[i].lowest &&
             value <= kFields[i].highest) {

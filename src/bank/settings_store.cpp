@@ -1,8 +1,7 @@
 #include "bank/settings_store.h"
 
-#include <vector>
+#include <string_view>
 
-#include "bank/field_value.h"
 #include "bank/record_file.h"
 #include "platform/file_io.h"
 
@@ -22,6 +21,8 @@ constexpr SettingField kFields[] = {
 };
 constexpr std::size_t kFieldCount = sizeof(kFields) / sizeof(kFields[0]);
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 bool Settings::operator==(const Settings& other) const {
@@ -33,13 +34,21 @@ bool Settings::operator==(const Settings& other) const {
 
 bool SettingsFileExists(const std::string& path) { return IsRegularFile(path); }
 
+std::vector<FieldValue> ReadSettingsFields(const std::string& path, std::size_t count) {
+    std::vector<FieldValue> fields(count);
+    HugeArray<char> bytes;
+    if (!IsRegularFile(path) || !ReadWholeFile(path, bytes)) return fields;
+    std::string_view record(bytes.data(), bytes.size());
+    if (record.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+        record.remove_prefix(kUtf8ByteOrderMark.size());
+    }
+    RecordReader(record).ReadFields(count, fields);
+    return fields;
+}
+
 Settings LoadSettings(const std::string& path) {
     Settings settings;
-    HugeArray<char> bytes;
-    if (!SettingsFileExists(path) || !ReadWholeFile(path, bytes)) return settings;
-    RecordReader reader({bytes.data(), bytes.size()});
-    std::vector<FieldValue> fields;
-    reader.ReadFields(kFieldCount, fields);
+    const std::vector<FieldValue> fields = ReadSettingsFields(path, kFieldCount);
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         int value = 0;
         if (ParseWholeNumber(fields[i].text, value) && value >= kFields[i].range.lowest &&

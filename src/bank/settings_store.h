@@ -2,6 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "bank/field_value.h"
 
 namespace vorn {
 
@@ -35,6 +38,11 @@ bool SettingsFileExists(const std::string& path = kSettingsFileName);
 // The stored settings, or the defaults without a file. A field that is missing, not a whole
 // number, or outside the values the settings dialog offers falls back to its default.
 Settings LoadSettings(const std::string& path = kSettingsFileName);
+
+// The first count fields of the settings file at path (either of them: they share their form),
+// empty without a file. A UTF-8 byte-order mark, which some editors put first, is no part of
+// the first field.
+std::vector<FieldValue> ReadSettingsFields(const std::string& path, std::size_t count);
 
 // Writes the six values as one record, replacing the file atomically. False on failure, with
 // the old file left as it was.

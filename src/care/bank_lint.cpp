@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 #include "care/same_question_finder.h"
 #include "care/same_text_key.h"
 #include "initials/initials.h"
+#include "search/side_by_side.h"
 #include "search/substring_search.h"
 
 namespace vorn {
@@ -16,10 +16,10 @@ namespace {
 using FieldEnd = RecordReader::FieldEnd;
 
 constexpr const char* kKindNames[kLintKindCount] = {
-    "duplicate",         "conflict",      "initials",           "empty-question",
-    "empty-answer",      "quote-in-text", "unterminated-quote", "line-break-in-quotes",
-    "field-count",       "blank-lines",   "unencodable",        "undecodable",
-    "no-final-line-end",
+    "duplicate",     "conflict",          "initials",           "empty-question",
+    "empty-answer",  "quote-in-text",     "unterminated-quote", "line-break-in-quotes",
+    "field-count",   "blank-lines",       "unencodable",        "undecodable",
+    "nul-character", "no-final-line-end",
 };
 
 constexpr const char* kFieldNames[3] = {"question", "answer", "initials"};
@@ -49,12 +49,12 @@ bool HasLostCharacter(std::string_view text) {
     return false;
 }
 
-// What a field of a row may hold that needs a closer look, one bit each, three bits per field.
-enum Holds : unsigned { kQuestionMark = 1, kLineBreak = 2, kReplacement = 4 };
-constexpr unsigned kHoldsBits = 3;
+// What a field of a row may hold that needs a closer look, one bit each, four bits per field.
+enum Holds : unsigned { kQuestionMark = 1, kLineBreak = 2, kReplacement = 4, kNul = 8 };
+constexpr unsigned kHoldsBits = 4;
 
-// Marks, for every row, the fields that hold a '?', a line break or U+FFFD. Each is one pass of
-// the searches' substring finder over a whole column, since nearly no row holds any of them.
+// Marks, for every row, the fields that hold a '?', a line break, U+FFFD or NUL. Each is one pass
+// of the searches' substring finder over a whole column, since nearly no row holds any of them.
 std::vector<std::uint16_t> FindHeldCharacters(const QuestionBank& bank) {
     std::vector<std::uint16_t> held(bank.QuestionCount() + std::size_t{1}, 0);
     const TextColumn* columns[3] = {&bank.QuestionColumn(), &bank.AnswerColumn(),
@@ -62,7 +62,8 @@ std::vector<std::uint16_t> FindHeldCharacters(const QuestionBank& bank) {
     const std::pair<std::string_view, Holds> needles[] = {{"?", kQuestionMark},
                                                           {"\r", kLineBreak},
                                                           {"\n", kLineBreak},
-                                                          {kReplacementCharacter, kReplacement}};
+                                                          {kReplacementCharacter, kReplacement},
+                                                          {std::string_view("", 1), kNul}};
     for (unsigned f = 0; f < 3; ++f) {
         const TextColumn& column = *columns[f];
         const std::string_view bytes = column.Bytes();
@@ -140,6 +141,20 @@ std::string FieldCountReason(const RecordLayout& layout) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// An answer quoted in a conflict: the earlier row's answer is quoted again for every conflict
+// with it, so a long one is cut after kQuotedCharacters characters, and what lint holds and
+// prints stays in proportion to the bank.
+constexpr std::size_t kQuotedCharacters = 100;
+
+std::string QuotedAnswer(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && characters++ == kQuotedCharacters) return Quoted(text.substr(0, i)) + "…";
+    }
+    return Quoted(text);
+}
+
 }  // namespace
 
 const char* LintKindName(LintKind kind) { return kKindNames[static_cast<std::size_t>(kind)]; }
@@ -152,10 +167,15 @@ LintReport LintBank(const LoadedBankFile& file) {
     // Repeated questions are looked for on a second thread while this one converts initials:
     // the two take about as long, and together they cost more than loading the bank.
     std::vector<SameQuestion> same;
-    std::thread finder([&bank, &same] { same = std::move(FindSameQuestions({&bank}).front()); });
-    const std::vector<std::uint16_t> held = FindHeldCharacters(bank);
-    const std::vector<bool> stale = FindStaleInitials(bank);
-    finder.join();
+    std::vector<std::uint16_t> held;
+    std::vector<bool> stale;
+    SideBySide(
+        bank.QuestionColumn().Bytes().size(),
+        [&] {
+            held = FindHeldCharacters(bank);
+            stale = FindStaleInitials(bank);
+        },
+        [&bank, &same] { same = std::move(FindSameQuestions({&bank}).front()); });
     std::size_t nextLine = 1;
 
     for (RowNumber row = 1; row <= report.records; ++row) {
@@ -177,8 +197,8 @@ LintReport LintBank(const LoadedBankFile& file) {
         } else if (match.kind == SameQuestion::Kind::Conflict) {
             add(LintKind::Conflict,
                 "same question as row " + std::to_string(match.earlier.row) + ", answered " +
-                    Quoted(bank.Answers(match.earlier.row)) + " there and " + Quoted(fields[1]) +
-                    " here",
+                    QuotedAnswer(bank.Answers(match.earlier.row)) + " there and " +
+                    QuotedAnswer(fields[1]) + " here",
                 match.earlier.row);
         }
         // A blank row says all there is to say about its fields; only its repeats count besides.
@@ -194,7 +214,8 @@ LintReport LintBank(const LoadedBankFile& file) {
         if (IsBlankText(fields[0])) add(LintKind::EmptyQuestion, "the question is empty");
         if (IsBlankText(fields[1])) add(LintKind::EmptyAnswer, "the answer is empty");
 
-        unsigned quoteInText = 0, unterminated = 0, lineBreak = 0, lost = 0, undecodable = 0;
+        unsigned quoteInText = 0, unterminated = 0, lineBreak = 0, lost = 0, undecodable = 0,
+                 nul = 0;
         for (unsigned f = 0; f < 3; ++f) {
             const RecordLayout::Field& field = layout.fields[f];
             const unsigned holds = held[row] >> (kHoldsBits * f);
@@ -205,6 +226,7 @@ LintReport LintBank(const LoadedBankFile& file) {
                 lost |= 1u << f;
             }
             if ((holds & kReplacement) != 0) undecodable |= 1u << f;
+            if ((holds & kNul) != 0) nul |= 1u << f;
         }
         if (quoteInText != 0) {
             add(LintKind::QuoteInText, "a half-width quote ends " + FieldList(quoteInText) +
@@ -226,6 +248,10 @@ LintReport LintBank(const LoadedBankFile& file) {
         if (undecodable != 0) {
             add(LintKind::Undecodable,
                 FieldList(undecodable) + " holds bytes that are no code page 936 character");
+        }
+        if (nul != 0) {
+            add(LintKind::NulCharacter,
+                "a NUL byte in " + FieldList(nul) + ": most programs take the text to end there");
         }
         if (row == report.records && bytes.back() != '\n' && bytes.back() != '\r') {
             add(LintKind::NoFinalLineEnd, "no line end after the last line");

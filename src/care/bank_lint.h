@@ -1,6 +1,6 @@
 // Checks a loaded bank file for what goes wrong in shared banks: repeated questions, stale
 // initials, empty fields, records cut by a stray quote or a wrong field count, characters lost
-// to the code page, and a missing line end at the end. Reports only; nothing is changed.
+// to the code page, NUL bytes, and a missing line end at the end. Reports only; nothing is changed.
 #pragma once
 
 #include <array>
@@ -25,9 +25,10 @@ enum class LintKind : unsigned char {
     BlankLines,         // nothing but line ends, which the loader counts as an empty row
     Unencodable,        // a '?' between characters: likely one the code page could not hold
     Undecodable,        // bytes that are no code page 936 character
+    NulCharacter,       // a NUL byte, where most programs take the text to end
     NoFinalLineEnd,     // the file's last line has no line end
 };
-inline constexpr std::size_t kLintKindCount = 13;
+inline constexpr std::size_t kLintKindCount = 14;
 
 // The name of a kind in reports: "duplicate", "empty-question", ...
 const char* LintKindName(LintKind kind);

@@ -5,29 +5,29 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "care/same_text_key.h"
+#include "search/side_by_side.h"
 
 namespace vorn {
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
-// Questions seen so far, each by the first entry (a number counting rows across all banks)
-// that asked it. A slot keeps 32 bits of the key's hash beside the entry, so a lookup touches
-// one slot unless the question really is there (or a rare hash collision is).
-class QuestionTable {
+// Texts seen so far, each by the first entry (a number counting rows across all banks) that
+// wrote it. A slot keeps 32 bits of the key's hash beside the entry, so a lookup touches one
+// slot unless the text really is there (or a rare hash collision is).
+class FirstEntryTable {
 public:
-    explicit QuestionTable(std::size_t entries) {
+    explicit FirstEntryTable(std::size_t entries) {
         std::size_t size = 16;
         while (size < 2 * entries) size *= 2;
         slots_.assign(size, Slot{});
         mask_ = size - 1;
     }
 
-    // The first entry whose question sameAs accepts, or kNone after storing entry as the first
-    // with this question.
+    // The first entry whose text sameAs accepts, or kNone after storing entry as the first
+    // with this text.
     template <typename SameAs>
     std::uint32_t FindOrInsert(std::uint64_t hash, std::uint32_t entry, SameAs sameAs) {
         const auto check = static_cast<std::uint32_t>(hash >> 32);
@@ -56,6 +56,14 @@ private:
     std::size_t mask_ = 0;
 };
 
+std::uint64_t HashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+// An answer's hash moved by the first entry of its question, so that one answer to two
+// questions goes to two places in the table of answers.
+std::uint64_t AnswerToQuestionHash(std::uint64_t answerHash, std::uint32_t questionEntry) {
+    return answerHash ^ (std::uint64_t{questionEntry} * 0xC2B2AE3D27D4EB4Full);
+}
+
 }  // namespace
 
 std::vector<std::vector<SameQuestion>> FindSameQuestions(
@@ -63,10 +71,12 @@ std::vector<std::vector<SameQuestion>> FindSameQuestions(
     std::vector<std::vector<SameQuestion>> result(banks.size());
     std::vector<std::uint32_t> firstEntry;  // of each bank
     std::uint32_t entries = 0;
+    std::size_t questionBytes = 0;
     for (std::size_t b = 0; b < banks.size(); ++b) {
         result[b].resize(banks[b]->QuestionCount());
         firstEntry.push_back(entries);
         entries += banks[b]->QuestionCount();
+        questionBytes += banks[b]->QuestionColumn().Bytes().size();
     }
     const auto where = [&firstEntry](std::uint32_t entry) {
         const auto bank = static_cast<std::uint32_t>(
@@ -82,26 +92,38 @@ std::vector<std::vector<SameQuestion>> FindSameQuestions(
         return banks[at.bank]->Answers(at.row);
     };
 
-    QuestionTable questions(entries);
-    // For the first entry of each answer to a question: the entry of the next answer found for
-    // it, so the answers of a question form a chain from its first entry.
-    std::vector<std::uint32_t> nextAnswer(entries, kNone);
+    FirstEntryTable questions(entries);
+    // The answers given to questions asked more than once, each by its first entry, keyed by
+    // the answer and the question's first entry: a row is looked up once, however many other
+    // answers its question has.
+    FirstEntryTable answers(entries);
+    std::vector<std::uint32_t> questionOf(entries, kNone);  // first entry, for the answers kept
     // Making the keys is most of the work: the two halves of the rows are hashed at once, then
     // the table is filled in row order.
     std::vector<std::uint64_t> hashes(entries);
     const auto hashKeys = [&](std::uint32_t from, std::uint32_t to) {
         std::string buffer;
         for (std::uint32_t entry = from; entry < to; ++entry) {
-            hashes[entry] = std::hash<std::string_view>{}(MakeSameTextKey(question(entry), buffer));
+            hashes[entry] = HashOf(MakeSameTextKey(question(entry), buffer));
         }
     };
-    std::thread helper(hashKeys, entries / 2, entries);
-    hashKeys(0, entries / 2);
-    helper.join();
+    SideBySide(
+        questionBytes, [&] { hashKeys(0, entries / 2); }, [&] { hashKeys(entries / 2, entries); });
 
-    std::string keyBuffer, otherBuffer, answerBuffer;
+    std::string keyBuffer, otherBuffer;
     const auto sameText = [&otherBuffer](std::string_view text, std::string_view textKey) {
         return MakeSameTextKey(text, otherBuffer) == textKey;
+    };
+    // Enters the answer of entry to the question first asked by questionEntry; gives the first
+    // entry with the same answer to it, or kNone when the answer is new.
+    const auto findOrAddAnswer = [&](std::uint32_t entry, std::uint32_t questionEntry) {
+        const std::string_view key = MakeSameTextKey(answer(entry), keyBuffer);
+        const std::uint64_t hash = AnswerToQuestionHash(HashOf(key), questionEntry);
+        const std::uint32_t same = answers.FindOrInsert(hash, entry, [&](std::uint32_t other) {
+            return questionOf[other] == questionEntry && sameText(answer(other), key);
+        });
+        if (same == kNone) questionOf[entry] = questionEntry;
+        return same;
     };
     // The table lookups miss the cache; the slots of the next rows are fetched a few rows ahead,
     // so the misses overlap.
@@ -116,19 +138,13 @@ std::vector<std::vector<SameQuestion>> FindSameQuestions(
                 return sameText(question(other), MakeSameTextKey(question(entry), keyBuffer));
             });
         if (first == kNone) continue;
+        // The first answer to a question is entered when the question comes again.
+        if (questionOf[first] == kNone) findOrAddAnswer(first, first);
+        const std::uint32_t sameAnswer = findOrAddAnswer(entry, first);
         const BankRow at = where(entry);
-        SameQuestion& found = result[at.bank][at.row - 1];
-        found = {SameQuestion::Kind::Conflict, where(first)};
-        const std::string_view answerKey =
-            MakeSameTextKey(banks[at.bank]->Answers(at.row), answerBuffer);
-        std::uint32_t last = first;
-        for (std::uint32_t a = first; a != kNone; last = a, a = nextAnswer[a]) {
-            if (sameText(answer(a), answerKey)) {
-                found = {SameQuestion::Kind::Duplicate, where(a)};
-                break;
-            }
-        }
-        if (found.kind == SameQuestion::Kind::Conflict) nextAnswer[last] = entry;
+        result[at.bank][at.row - 1] =
+            sameAnswer == kNone ? SameQuestion{SameQuestion::Kind::Conflict, where(first)}
+                                : SameQuestion{SameQuestion::Kind::Duplicate, where(sameAnswer)};
     }
     return result;
 }

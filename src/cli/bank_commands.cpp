@@ -42,7 +42,9 @@ int RunLoadCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
     std::unique_ptr<BankIndex> index;
     const bool loaded = LoadIndexedBank(path, bank, index, status);
     out << status << '\n';
-    return loaded ? 0 : ReportUnreadable("load", path, err);
+    if (loaded) return 0;
+    if (status == kOutOfMemoryText) return ReportOutOfMemory("load", path, err);
+    return ReportUnreadable("load", path, err);
 }
 
 namespace {

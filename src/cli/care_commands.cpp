@@ -1,9 +1,14 @@
 // The bank care subcommands of vorn-cli: lint, merge and stats. The checks themselves live in
 // the core (src/care); these only read the arguments and print.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iomanip>
+#include <new>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bank/question_bank.h"
 #include "care/bank_lint.h"
@@ -85,10 +90,18 @@ void PrintStats(const std::string& path, const BankStats& stats, std::ostream& o
         << "question length in characters: min " << lengths.min << ", median " << lengths.median
         << ", 90th percentile " << lengths.p90 << ", max " << lengths.max << ", mean "
         << std::setprecision(1) << lengths.mean << '\n';
+    // The counts stand in one column, at least two spaces after the longest range.
+    std::vector<std::string> ranges;
+    std::size_t width = 10;
     for (const LengthBucket& bucket : lengths.buckets) {
         std::string range = std::to_string(bucket.from);
         if (bucket.to != bucket.from) range += '-' + std::to_string(bucket.to);
-        out << "  " << std::left << std::setw(10) << range << std::right << bucket.count << '\n';
+        width = std::max(width, range.size() + 2);
+        ranges.push_back(std::move(range));
+    }
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        out << "  " << std::left << std::setw(static_cast<int>(width)) << ranges[i] << std::right
+            << lengths.buckets[i].count << '\n';
     }
     out << "other findings:";
     bool any = false;
@@ -173,15 +186,19 @@ int RunLintCommand(const Arguments& args, std::ostream& out, std::ostream& err) 
         return PrintUsage(err);
     }
     const std::string path = BankPathOption(parsed);
-    LoadedBankFile file;
-    if (!LoadBankFile(path, file)) return ReportUnreadable("lint", path, err);
-    const LintReport report = LintBank(file);
-    if (parsed.flags.count("--json") != 0) {
-        PrintLintAsJson(path, report, out);
-    } else {
-        PrintLint(path, report, out);
+    try {
+        LoadedBankFile file;
+        if (!LoadBankFile(path, file)) return ReportUnreadable("lint", path, err);
+        const LintReport report = LintBank(file);
+        if (parsed.flags.count("--json") != 0) {
+            PrintLintAsJson(path, report, out);
+        } else {
+            PrintLint(path, report, out);
+        }
+        return report.findings.empty() ? 0 : 1;
+    } catch (const std::bad_alloc&) {
+        return ReportOutOfMemory("lint", path, err);
     }
-    return report.findings.empty() ? 0 : 1;
 }
 
 int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -190,18 +207,25 @@ int RunStatsCommand(const Arguments& args, std::ostream& out, std::ostream& err)
         return PrintUsage(err);
     }
     const std::string path = BankPathOption(parsed);
-    LoadedBankFile file;
-    if (!LoadBankFile(path, file)) return ReportUnreadable("stats", path, err);
-    const BankStats stats = ComputeBankStats(file);
-    if (parsed.flags.count("--json") != 0) {
-        PrintStatsAsJson(path, stats, out);
-    } else {
-        PrintStats(path, stats, out);
+    try {
+        LoadedBankFile file;
+        if (!LoadBankFile(path, file)) return ReportUnreadable("stats", path, err);
+        const BankStats stats = ComputeBankStats(file);
+        if (parsed.flags.count("--json") != 0) {
+            PrintStatsAsJson(path, stats, out);
+        } else {
+            PrintStats(path, stats, out);
+        }
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return ReportOutOfMemory("stats", path, err);
     }
-    return 0;
 }
 
-int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The merge command; working names the bank being read, then the merged bank.
+int Merge(const Arguments& args, std::ostream& out, std::ostream& err, std::string& working) {
     ParsedArguments parsed;
     if (!ParseArguments(args, {"--output"}, {"--fix-initials", "--in-place", "--list-duplicates"},
                         parsed) ||
@@ -225,9 +249,11 @@ int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     std::vector<LoadedBankFile> inputs(paths.size());
     std::vector<const LoadedBankFile*> loaded;
     for (std::size_t i = 0; i < paths.size(); ++i) {
+        working = paths[i];
         if (!LoadBankFile(paths[i], inputs[i])) return ReportUnreadable("merge", paths[i], err);
         loaded.push_back(&inputs[i]);
     }
+    working = output;
     const MergeResult result = MergeBanks(loaded, parsed.flags.count("--fix-initials") != 0);
     const bool backedUp = inPlace && read.regular;
     if (const std::string failure = SaveMergedBank(lock, output, result.bytes, inPlace, read);
@@ -244,6 +270,18 @@ int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err)
     if (backedUp) out << "; the old bank is " << BackupPath(output);
     out << '\n';
     return 0;
+}
+
+}  // namespace
+
+int RunMergeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    std::string working;
+    try {
+        return Merge(args, out, err, working);
+    } catch (const std::bad_alloc&) {
+        if (working.empty()) throw;  // before any bank: main says so without a file
+        return ReportOutOfMemory("merge", working, err);
+    }
 }
 
 }  // namespace vorn::cli

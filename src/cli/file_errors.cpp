@@ -18,9 +18,22 @@ std::string ReadFailureReason(const std::string& path) {
     return "cannot be read";
 }
 
-int ReportUnreadable(const std::string& command, const std::string& path, std::ostream& err) {
-    err << "vorn-cli " << command << ": " << path << ": " << ReadFailureReason(path) << '\n';
+namespace {
+
+int Report(const std::string& command, const std::string& path, const std::string& reason,
+           std::ostream& err) {
+    err << "vorn-cli " << command << ": " << path << ": " << reason << '\n';
     return 1;
+}
+
+}  // namespace
+
+int ReportUnreadable(const std::string& command, const std::string& path, std::ostream& err) {
+    return Report(command, path, ReadFailureReason(path), err);
+}
+
+int ReportOutOfMemory(const std::string& command, const std::string& path, std::ostream& err) {
+    return Report(command, path, std::strerror(ENOMEM), err);
 }
 
 }  // namespace vorn::cli

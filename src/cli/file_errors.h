@@ -13,4 +13,8 @@ std::string ReadFailureReason(const std::string& path);
 // Prints "vorn-cli COMMAND: PATH: REASON" to err and returns 1.
 int ReportUnreadable(const std::string& command, const std::string& path, std::ostream& err);
 
+// Prints "vorn-cli COMMAND: PATH: " and the system's words for running out of memory to err,
+// and returns 1: the bank at path, or what the command made of it, did not fit.
+int ReportOutOfMemory(const std::string& command, const std::string& path, std::ostream& err);
+
 }  // namespace vorn::cli

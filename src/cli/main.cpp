@@ -1,6 +1,9 @@
 // vorn-cli: the bank and the searches from the command line, for bank maintainers and scripts.
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,7 +46,13 @@ int Run(const std::string& command, const vorn::cli::Arguments& args) {
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     if (argc < 2) return vorn::cli::PrintUsage(std::cerr);
-    const int status = Run(argv[1], vorn::cli::Arguments(argv + 2, argv + argc));
+    int status = 1;
+    try {
+        status = Run(argv[1], vorn::cli::Arguments(argv + 2, argv + argc));
+    } catch (const std::bad_alloc&) {
+        // The commands that read a bank say which file did not fit; this catches the rest.
+        std::cerr << "vorn-cli " << argv[1] << ": " << std::strerror(ENOMEM) << '\n';
+    }
     std::cout.flush();
     return std::cout ? status : 1;
 }

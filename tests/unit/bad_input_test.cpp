@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "address_sanitizer.h"
 #include "bank/question_bank.h"
 #include "bank/settings_store.h"
 #include "import/import_questions.h"
@@ -314,17 +315,7 @@ TEST(BadInput, FilesWithoutPermissionAreReportedAndLeftAlone) {
     EXPECT_EQ(run, testing::UnprivilegedRun::Passed);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using testing::kAddressSanitizer;
 
 std::size_t AddressSpaceInUse() {
     std::ifstream statm("/proc/self/statm");

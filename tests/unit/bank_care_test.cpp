@@ -73,6 +73,77 @@ TEST(SameTextKey, FoldsCaseAndWidthAndIgnoresSpaces) {
     EXPECT_EQ(MakeSameTextKey("ＡＢ", a), "ab");
 }
 
+// What FindSameQuestions must give, found the slow way: each row against every row before it.
+std::vector<std::vector<SameQuestion>> SameQuestionsOneByOne(
+    const std::vector<const QuestionBank*>& banks) {
+    std::vector<std::vector<SameQuestion>> result;
+    std::vector<BankRow> earlier;
+    std::string a, b, c, d;
+    for (std::uint32_t i = 0; i < banks.size(); ++i) {
+        const QuestionBank& bank = *banks[i];
+        result.emplace_back(bank.QuestionCount());
+        for (RowNumber row = 1; row <= bank.QuestionCount(); ++row) {
+            SameQuestion& found = result.back()[row - 1];
+            for (const BankRow& at : earlier) {
+                const QuestionBank& other = *banks[at.bank];
+                if (MakeSameTextKey(other.Questions(at.row), a) !=
+                    MakeSameTextKey(bank.Questions(row), b)) {
+                    continue;
+                }
+                if (MakeSameTextKey(other.Answers(at.row), c) ==
+                    MakeSameTextKey(bank.Answers(row), d)) {
+                    found = {SameQuestion::Kind::Duplicate, at};
+                    break;
+                }
+                if (found.kind == SameQuestion::Kind::First) {
+                    found = {SameQuestion::Kind::Conflict, at};
+                }
+            }
+            earlier.push_back({i, row});
+        }
+    }
+    return result;
+}
+
+// Questions asked again and again with answers old and new, retyped, over two banks: each row
+// is a duplicate of the first row with its question and answer, or else a conflict with the
+// first row with its question.
+TEST(FindSameQuestions, NamesTheFirstRowWithTheSameQuestionAndAnswer) {
+    const char* const questions[] = {"中国的首都？", "中国的 首都?", "ＮＰＣ在哪", "npc在哪", "",
+                                     "一年有几个月"};
+    const char* const answers[] = {"北京", "北 京", "南京", "12", "１２", "", "城里"};
+    std::uint64_t state = 5;
+    const auto next = [&state](std::size_t bound) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::size_t>((state >> 33) % bound);
+    };
+    for (int round = 0; round < 20; ++round) {
+        TempFolder folder;
+        std::string banks[2];
+        for (std::string& bytes : banks) {
+            for (std::size_t n = next(300); n > 0; --n) {
+                bytes += Line(questions[next(std::size(questions))],
+                              answers[next(std::size(answers))] + std::to_string(next(4)));
+            }
+        }
+        const LoadedBankFile a = Load(folder, "a.dat", banks[0]);
+        const LoadedBankFile b = Load(folder, "b.dat", banks[1]);
+        const auto expected = SameQuestionsOneByOne({&a.bank, &b.bank});
+        const auto found = FindSameQuestions({&a.bank, &b.bank});
+        ASSERT_EQ(found.size(), expected.size());
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            ASSERT_EQ(found[i].size(), expected[i].size());
+            for (std::size_t r = 0; r < found[i].size(); ++r) {
+                const SameQuestion& x = found[i][r];
+                const SameQuestion& y = expected[i][r];
+                EXPECT_TRUE(x.kind == y.kind && x.earlier.bank == y.earlier.bank &&
+                            x.earlier.row == y.earlier.row)
+                    << "round " << round << " bank " << i << " row " << r + 1;
+            }
+        }
+    }
+}
+
 TEST(LintBank, FindsEachKindOnItsOwnBank) {
     using K = LintKind;
     struct Case {
@@ -136,6 +207,9 @@ TEST(LintBank, FindsEachKindOnItsOwnBank) {
          "\"a\x81\x7F"
          "b\",\"x\",\"ab\"\r\n",
          {{1, K::Undecodable}}},
+        {"NUL bytes",
+         Line("中国", "北京") + std::string("\"a\0b\",\"x\",\"ab\"\r\n\"c\",\"\0\",\"c\"\r\n", 29),
+         {{2, K::NulCharacter}, {3, K::NulCharacter}}},
         {"no final line end", "\"q\",\"a\",\"q\"", {{1, K::NoFinalLineEnd}}},
         {"empty file", "", {}},
     };
@@ -164,6 +238,21 @@ TEST(LintBank, NamesTheEarlierRowAndTheLineWhereTheRowStarts) {
     EXPECT_EQ(report.findings[2].line, 6u);
     EXPECT_EQ(report.findings[2].reason,
               "same question as row 2, answered \"b\" there and \"e\" here");
+}
+
+// However long the answers, a conflict quotes no more than 100 characters of each.
+TEST(LintBank, QuotesTheFirstHundredCharactersOfAConflictsAnswers) {
+    TempFolder folder;
+    std::string hundred;
+    for (int i = 0; i < 50; ++i) hundred += "答a";
+    const std::string bytes =
+        Line("问", hundred + "多") + Line("问", hundred) + Line("问", hundred + "再多些");
+    const LintReport report = LintBank(Load(folder, "vorn.dat", bytes));
+    ASSERT_EQ(report.findings.size(), 2u);
+    EXPECT_EQ(report.findings[0].reason, "same question as row 1, answered \"" + hundred +
+                                             "\"… there and \"" + hundred + "\" here");
+    EXPECT_EQ(report.findings[1].reason, "same question as row 1, answered \"" + hundred +
+                                             "\"… there and \"" + hundred + "\"… here");
 }
 
 TEST(MergeBanks, ABankMergedWithItselfIsTheBankWithoutItsDuplicates) {

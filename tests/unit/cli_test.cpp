@@ -2,8 +2,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #ifdef VORN_CLI_READS_PICTURES
@@ -14,6 +16,7 @@
 #include <QPainter>
 #endif
 
+#include "address_sanitizer.h"
 #include "cli_run.h"
 #include "platform/codepage.h"
 #include "temp_folder.h"
@@ -22,9 +25,15 @@ namespace vorn {
 namespace {
 
 using testing::CliRun;
+using testing::kAddressSanitizer;
 using testing::Quote;
 using testing::RunCli;
 using testing::TempFolder;
+
+// The shell's limit on the address space of what it runs, in kilobytes.
+std::string AddressSpaceLimit(std::size_t kilobytes) {
+    return "ulimit -v " + std::to_string(kilobytes);
+}
 
 const std::string kBank = EncodeCp936(
     "\"稀土矿在我国的：\",\"稀土\",\"xtkzwgd\"\r\n42,,\"x\"\r\n\"中国的首都\",\"北京\","
@@ -346,6 +355,72 @@ TEST(Cli, StatsReportsCountsAndLengths) {
     EXPECT_NE(json.out.find("\"records\": 3, \"duplicates\": 0, \"conflicts\": 0, "
                             "\"initials_differ\": 1"),
               std::string::npos);
+}
+
+// A wide range of lengths stays apart from its count, in text and in JSON.
+TEST(Cli, StatsKeepsEveryBucketApartFromItsCount) {
+    TempFolder folder;
+    folder.Write("vorn.dat", kBank + "\"" + std::string(1000000, 'x') + "\",\"a\",\"x\"\r\n");
+    const CliRun stats = RunCli(folder, {"stats"});
+    EXPECT_EQ(stats.status, 0);
+    EXPECT_NE(stats.out.find("\n  1-9          3\n"), std::string::npos) << stats.out;
+    EXPECT_NE(stats.out.find("\n  100-1000000  1\n"), std::string::npos) << stats.out;
+    const CliRun json = RunCli(folder, {"stats", "--json"});
+    EXPECT_NE(json.out.find("{\"from\": 100, \"to\": 1000000, \"count\": 1}]"), std::string::npos);
+}
+
+TEST(Cli, LintReportsNulBytesInTextAndJson) {
+    TempFolder folder;
+    folder.Write("vorn.dat", kBank + std::string("\"a\0b\",\"x\",\"ab\"\r\n", 16));
+    const CliRun lint = RunCli(folder, {"lint"});
+    EXPECT_EQ(lint.status, 1);
+    EXPECT_NE(lint.out.find("vorn.dat:4: row 4: nul-character: a NUL byte in the question: most "
+                            "programs take the text to end there\n"),
+              std::string::npos)
+        << lint.out;
+    const CliRun json = RunCli(folder, {"lint", "--json"});
+    EXPECT_NE(json.out.find("\"nul-character\": 1"), std::string::npos);
+    EXPECT_NE(json.out.find("{\"row\": 4, \"line\": 4, \"kind\": \"nul-character\""),
+              std::string::npos);
+}
+
+// The smallest address space, to a megabyte, in which vorn-cli lints a bank of three records.
+std::size_t SmallestAddressSpaceKb(const TempFolder& folder) {
+    folder.Write("small.dat", kBank);
+    std::size_t fails = 1 << 10, works = 4 << 20;
+    while (works - fails > (1 << 10)) {
+        const std::size_t middle = (fails + works) / 2;
+        const CliRun run = RunCli(folder, {"lint", "--bank", "small.dat"}, "", VORN_CLI,
+                                  AddressSpaceLimit(middle));
+        (run.status == 1 && run.err.empty() ? works : fails) = middle;
+    }
+    return works;
+}
+
+// Running out of memory ends each command that reads a bank with the reason on standard error
+// and status 1, and nothing written.
+TEST(Cli, RunningOutOfMemoryIsAMessageAndStatusOne) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer's own allocator ends the program";
+    TempFolder folder;
+    std::string bytes;
+    for (int i = 1; i <= 800000; ++i) {
+        const std::string number = std::to_string(i);
+        bytes += "\"q" + number + "\",\"a\",\"q" + number + "\"\r\n";
+    }
+    folder.Write("vorn.dat", bytes);  // 20 MB
+    const std::size_t limitKb = SmallestAddressSpaceKb(folder) + (8 << 10);
+    const std::vector<std::vector<std::string>> commands = {
+        {"lint"}, {"stats"}, {"load"}, {"merge", "--output", "out.dat", "vorn.dat", "vorn.dat"}};
+    for (const auto& args : commands) {
+        const CliRun run = RunCli(folder, args, "", VORN_CLI, AddressSpaceLimit(limitKb));
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_EQ(run.err, "vorn-cli " + args[0] + ": vorn.dat: " + std::strerror(ENOMEM) + "\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.Path("out.dat")));
+        // With the memory it needs, the same command works.
+        const CliRun unlimited = RunCli(folder, args);
+        EXPECT_EQ(unlimited.status, 0) << args[0];
+        EXPECT_EQ(unlimited.err, "") << args[0];
+    }
 }
 
 }  // namespace

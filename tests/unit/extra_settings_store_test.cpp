@@ -12,6 +12,9 @@ namespace {
 
 using testing::TempFolder;
 
+// A UTF-8 byte-order mark, as some editors put before the text.
+const std::string kBom = "\xEF\xBB\xBF";
+
 ExtraSettings WithReadings(int allReadings) {
     ExtraSettings settings;
     settings.AllReadings = allReadings;
@@ -32,8 +35,20 @@ TEST(ExtraSettings, EachFieldFallsBackToItsDefaultOnItsOwn) {
         int allReadings;
     };
     const Case cases[] = {
-        {"0\r\n", 0}, {"1\r\n", 1},  {"\"0\"\r\n", 0}, {"+0.0\r\n", 0},  {"", 1},
-        {"2\r\n", 1}, {"-1\r\n", 1}, {"abc\r\n", 1},   {"0,7,9\r\n", 0}, {"\xFF\xFE\r\n", 1},
+        {"0\r\n", 0},
+        {"1\r\n", 1},
+        {"\"0\"\r\n", 0},
+        {"+0.0\r\n", 0},
+        {"", 1},
+        {"2\r\n", 1},
+        {"-1\r\n", 1},
+        {"abc\r\n", 1},
+        {"0,7,9\r\n", 0},
+        {"\xFF\xFE\r\n", 1},
+        // A UTF-8 byte-order mark before the first field is no part of it.
+        {kBom + "0\r\n", 0},
+        {kBom + "\"0\"\r\n", 0},
+        {kBom, 1},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -74,6 +89,7 @@ TEST(ExtraSettings, ScreenReadingFieldsFollowTheFirst) {
         {"1,1,0,10,20,300,40\r\n", {1, 1, 0, 10, 20, 300, 40}},
         {"0,2,-1,-5,20,70000,x\r\n", {0, 0, 1, 0, 20, 0, 0}},
         {"1,1\r\n", {1, 1, 1, 0, 0, 0, 0}},
+        {kBom + "0,1,0,10,20,300,40\r\n", {0, 1, 0, 10, 20, 300, 40}},
     };
     for (const Case& c : cases) {
         TempFolder folder;

@@ -15,6 +15,9 @@ namespace {
 
 using testing::TempFolder;
 
+// A UTF-8 byte-order mark, as some editors put before the text.
+const std::string kBom = "\xEF\xBB\xBF";
+
 Settings Make(int k, int p, int q, int a, int e, int l) { return {k, p, q, a, e, l}; }
 
 TEST(Settings, DefaultsWithoutAFile) {
@@ -47,6 +50,13 @@ TEST(Settings, EachFieldFallsBackToItsDefaultOnItsOwn) {
         {"\"4\",\"8\",\"9\",\"11\",\"1\",\"0\"\r\n", Make(4, 8, 9, 11, 1, 0)},
         {"\xFF\xFE,\x01\r\n\r\n", Make(3, 7, 10, 10, 0, 0)},
         {" 2 , 5 ,12,14,1,0\n", Make(2, 5, 12, 14, 1, 0)},
+        // A UTF-8 byte-order mark, as editors may write one, is no part of the first field; one
+        // anywhere else is.
+        {kBom + "2,4,16,8,1,1\r\n", Make(2, 4, 16, 8, 1, 1)},
+        {kBom + "\"4\",\"8\",\"9\",\"11\",\"1\",\"0\"\r\n", Make(4, 8, 9, 11, 1, 0)},
+        {kBom, Make(3, 7, 10, 10, 0, 0)},
+        {"2," + kBom + "4,16,8,1,1\r\n", Make(2, 7, 16, 8, 1, 1)},
+        {kBom + kBom + "2,4,16,8,1,1\r\n", Make(3, 4, 16, 8, 1, 1)},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -66,6 +76,11 @@ TEST(Settings, SavesTheExactRecordAndReadsItBack) {
     ASSERT_TRUE(SaveSettings(Make(2, 4, 16, 8, 1, 1), path));
     EXPECT_EQ(folder.Read("vorn.ini"), "2,4,16,8,1,1\r\n");
     EXPECT_EQ(LoadSettings(path), Make(2, 4, 16, 8, 1, 1));
+
+    // Settings read from a file with a byte-order mark are written back without one.
+    folder.Write("vorn.ini", kBom + "5,10,8,16,0,1\r\n");
+    ASSERT_TRUE(SaveSettings(LoadSettings(path), path));
+    EXPECT_EQ(folder.Read("vorn.ini"), "5,10,8,16,0,1\r\n");
 
     // No temporary file is left beside it.
     int files = 0;
