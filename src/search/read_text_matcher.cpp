@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "search/read_panel.h"
 #include "search/text_fold.h"
 
 namespace vorn {
@@ -58,10 +59,16 @@ int EditDistance(const std::u32string& a, const std::u32string& b, int limit) {
 }
 
 ReadTextMatcher::ReadTextMatcher(const QuestionBank& bank, const FoldedColumn& questions,
-                                 const CharacterPairIndex* pairs)
-    : bank_(bank), questions_(questions), pairs_(pairs) {}
+                                 const CharacterPairIndex* pairs, const CharacterRarity* rarity)
+    : bank_(bank),
+      questions_(questions),
+      pairs_(pairs),
+      ownRarity_(rarity == nullptr ? std::make_unique<CharacterRarity>(questions) : nullptr),
+      rarity_(rarity == nullptr ? *ownRarity_ : *rarity) {}
 
-std::vector<RowNumber> ReadTextMatcher::CandidateRows(const std::u32string& text) const {
+void ReadTextMatcher::AddCandidateRows(const std::u32string& text,
+                                       std::vector<std::uint8_t>& counts,
+                                       std::vector<RowNumber>& candidates) const {
     // Pairs of neighbouring characters, or the one character of a one-character text.
     struct Probe {
         std::u32string characters;
@@ -86,7 +93,6 @@ std::vector<RowNumber> ReadTextMatcher::CandidateRows(const std::u32string& text
 
     // Pairs each row holds, counted in one byte per row: a sort of every hit would cost more
     // than the scans once the pairs are common.
-    std::vector<std::uint8_t> counts(static_cast<std::size_t>(questions_.RowCount()) + 1, 0);
     std::vector<RowNumber> seen;
     std::vector<RowNumber> rows;
     for (const Probe& probe : probes) {
@@ -101,38 +107,141 @@ std::vector<RowNumber> ReadTextMatcher::CandidateRows(const std::u32string& text
     }
     // Rows holding the most pairs first; among as many, the earlier rows.
     std::vector<std::vector<RowNumber>> byCount(probes.size() + 1);
-    for (const RowNumber row : seen) byCount[counts[row]].push_back(row);
-    std::vector<RowNumber> candidates;
-    for (std::size_t count = probes.size(); count > 0 && candidates.size() < kMaxCandidates;
-         --count) {
+    for (const RowNumber row : seen) {
+        byCount[counts[row]].push_back(row);
+        counts[row] = 0;
+    }
+    std::size_t taken = 0;
+    for (std::size_t count = probes.size(); count > 0 && taken < kMaxCandidates; --count) {
         std::vector<RowNumber>& level = byCount[count];
         std::sort(level.begin(), level.end());
-        const std::size_t room = kMaxCandidates - candidates.size();
-        candidates.insert(
-            candidates.end(), level.begin(),
-            level.begin() + static_cast<std::ptrdiff_t>(std::min(room, level.size())));
+        const std::size_t room = std::min(kMaxCandidates - taken, level.size());
+        candidates.insert(candidates.end(), level.begin(),
+                          level.begin() + static_cast<std::ptrdiff_t>(room));
+        taken += room;
     }
-    return candidates;
 }
+
+namespace {
+
+// The lines read, and each run of up to ReadTextMatcher::kMaxRunLines neighbouring ones, as
+// compared; a stretch of more lines also whole, as a question may wrap onto many.
+std::vector<std::u32string> Segments(const ReadPanel& panel,
+                                     const std::vector<std::u32string>& lines) {
+    std::vector<std::u32string> segments;
+    const auto add = [&segments](std::u32string segment) {
+        if (segment.empty()) return;
+        if (std::find(segments.begin(), segments.end(), segment) != segments.end()) return;
+        segments.push_back(std::move(segment));
+    };
+    for (std::size_t first = 0; first < lines.size(); ++first) {
+        const bool startsBlock = first == 0 || panel.blocks[first - 1] != panel.blocks[first];
+        std::u32string run;
+        std::size_t last = first;
+        for (; last < lines.size() && panel.blocks[last] == panel.blocks[first]; ++last) {
+            run += lines[last];
+            if (last - first < ReadTextMatcher::kMaxRunLines) {
+                add(run);
+            } else if (startsBlock && (last + 1 == lines.size() ||
+                                       panel.blocks[last + 1] != panel.blocks[first])) {
+                add(run);
+            }
+        }
+    }
+    return segments;
+}
+
+// The letters and digits of a row of the folded column, as ComparedCharacters gives them.
+void RowCharacters(std::string_view folded, std::u32string& characters) {
+    characters.clear();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(folded.data());
+    const auto length = static_cast<std::int32_t>(folded.size());
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c >= 0 && u_isalnum(c)) characters.push_back(static_cast<char32_t>(c));
+    }
+}
+
+// The weight of the characters the text and the question have in common, each as often as
+// both hold it; both sorted.
+double CommonWeight(const std::u32string& text, const std::u32string& question,
+                    const CharacterRarity& rarity) {
+    double common = 0;
+    auto t = text.begin();
+    auto q = question.begin();
+    while (t != text.end() && q != question.end()) {
+        if (*t < *q) {
+            ++t;
+        } else if (*q < *t) {
+            ++q;
+        } else {
+            common += rarity.Weight(*q);
+            ++t;
+            ++q;
+        }
+    }
+    return common;
+}
+
+bool Better(const ReadTextMatch& a, const ReadTextMatch& b) {
+    if (a.edits != b.edits) return a.edits < b.edits;
+    if (a.score != b.score) return a.score > b.score;
+    if (a.rareShare != b.rareShare) return a.rareShare > b.rareShare;
+    return a.row < b.row;
+}
+
+}  // namespace
 
 ReadTextResult ReadTextMatcher::Match(std::string_view readText, double threshold) const {
     ReadTextResult result;
-    const std::u32string text = ComparedCharacters(readText);
-    if (text.empty()) return result;
-    for (const RowNumber row : CandidateRows(text)) {
-        const std::u32string question = ComparedCharacters(questions_.Row(row));
-        const double longer = static_cast<double>(std::max(text.size(), question.size()));
-        // The most edits a question may need and still reach the threshold.
-        const int limit = static_cast<int>((1.0 - threshold) * longer + 1e-9);
-        const int edits = EditDistance(text, question, limit);
-        if (edits > limit) continue;
-        result.matches.push_back({row, edits, 1.0 - edits / longer});
+    const ReadPanel panel = SplitReadPanel(readText);
+    std::vector<std::u32string> lines;
+    for (const std::string& line : panel.lines) lines.push_back(ComparedCharacters(line));
+    const std::vector<std::u32string> segments = Segments(panel, lines);
+    if (segments.empty()) return result;
+    std::vector<std::u32string> sortedSegments = segments;
+    for (std::u32string& segment : sortedSegments) std::sort(segment.begin(), segment.end());
+
+    std::vector<std::uint8_t> counts(static_cast<std::size_t>(questions_.RowCount()) + 1, 0);
+    std::vector<RowNumber> candidates;
+    for (const std::u32string& line : lines) {
+        if (!line.empty()) AddCandidateRows(line, counts, candidates);
     }
-    std::sort(result.matches.begin(), result.matches.end(), [](const auto& a, const auto& b) {
-        if (a.edits != b.edits) return a.edits < b.edits;
-        if (a.score != b.score) return a.score > b.score;
-        return a.row < b.row;
-    });
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
+    std::u32string question;
+    std::u32string sortedQuestion;
+    for (const RowNumber row : candidates) {
+        RowCharacters(questions_.Row(row), question);
+        bool found = false;
+        ReadTextMatch best;
+        double questionWeight = -1;
+        for (std::size_t s = 0; s < segments.size(); ++s) {
+            const std::u32string& text = segments[s];
+            const double longer = static_cast<double>(std::max(text.size(), question.size()));
+            // The most edits a question may need and still reach the threshold.
+            const int limit = static_cast<int>((1.0 - threshold) * longer + 1e-9);
+            const int edits = EditDistance(text, question, limit);
+            if (edits > limit) continue;
+            if (questionWeight < 0) {
+                questionWeight = rarity_.Weight(question);
+                sortedQuestion = question;
+                std::sort(sortedQuestion.begin(), sortedQuestion.end());
+            }
+            const double rareShare =
+                questionWeight > 0
+                    ? CommonWeight(sortedSegments[s], sortedQuestion, rarity_) / questionWeight
+                    : 1.0;
+            if (rareShare + 1e-9 < threshold) continue;
+            const ReadTextMatch match{row, edits, 1.0 - edits / longer, rareShare};
+            if (!found || Better(match, best)) best = match;
+            found = true;
+        }
+        if (found) result.matches.push_back(best);
+    }
+    std::sort(result.matches.begin(), result.matches.end(), Better);
     if (result.matches.size() > kMaxMatches) result.matches.resize(kMaxMatches);
     if (result.matches.empty()) return result;
     // Certain unless a question with another answer is as close: the text cannot tell them
