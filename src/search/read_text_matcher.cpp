@@ -40,8 +40,11 @@ int EditDistance(const std::u32string& a, const std::u32string& b, int limit) {
     const int n = static_cast<int>(a.size());
     const int m = static_cast<int>(b.size());
     if (std::abs(n - m) > limit) return limit + 1;
-    std::vector<int> previous(static_cast<std::size_t>(m) + 1);
-    std::vector<int> current(static_cast<std::size_t>(m) + 1);
+    // Kept between calls: a reading compares thousands of candidates.
+    thread_local std::vector<int> previous;
+    thread_local std::vector<int> current;
+    previous.resize(static_cast<std::size_t>(m) + 1);
+    current.resize(static_cast<std::size_t>(m) + 1);
     for (int j = 0; j <= m; ++j) previous[static_cast<std::size_t>(j)] = j;
     for (int i = 1; i <= n; ++i) {
         current[0] = i;
@@ -151,6 +154,26 @@ std::vector<std::u32string> Segments(const ReadPanel& panel,
     return segments;
 }
 
+// The characters of a segment, to count cheaply how many of a question's characters it holds.
+class CharacterSet {
+public:
+    explicit CharacterSet(const std::u32string& text) : bmp_(0x10000, false) {
+        for (const char32_t c : text) {
+            if (c < bmp_.size()) bmp_[c] = true;
+        }
+    }
+    // The characters of the question the set may hold; those beyond the BMP are not told
+    // apart and always counted.
+    std::size_t Holding(const std::u32string& question) const {
+        std::size_t held = 0;
+        for (const char32_t c : question) held += c >= bmp_.size() || bmp_[c];
+        return held;
+    }
+
+private:
+    std::vector<bool> bmp_;
+};
+
 // The letters and digits of a row of the folded column, as ComparedCharacters gives them.
 void RowCharacters(std::string_view folded, std::u32string& characters) {
     characters.clear();
@@ -200,6 +223,8 @@ ReadTextResult ReadTextMatcher::Match(std::string_view readText, double threshol
     for (const std::string& line : panel.lines) lines.push_back(ComparedCharacters(line));
     const std::vector<std::u32string> segments = Segments(panel, lines);
     if (segments.empty()) return result;
+    std::vector<CharacterSet> segmentSets;
+    for (const std::u32string& segment : segments) segmentSets.emplace_back(segment);
     std::vector<std::u32string> sortedSegments = segments;
     for (std::u32string& segment : sortedSegments) std::sort(segment.begin(), segment.end());
 
@@ -223,6 +248,11 @@ ReadTextResult ReadTextMatcher::Match(std::string_view readText, double threshol
             const double longer = static_cast<double>(std::max(text.size(), question.size()));
             // The most edits a question may need and still reach the threshold.
             const int limit = static_cast<int>((1.0 - threshold) * longer + 1e-9);
+            // Every character of the one that is not matched in the other is an edit, and only
+            // characters the segment holds can be matched: a bound that spares most candidates
+            // the full comparison.
+            const std::size_t held = std::min(text.size(), segmentSets[s].Holding(question));
+            if (longer - static_cast<double>(held) > limit) continue;
             const int edits = EditDistance(text, question, limit);
             if (edits > limit) continue;
             if (questionWeight < 0) {
