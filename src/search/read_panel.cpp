@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <regex>
 
 #include "search/read_text_matcher.h"
 #include "search/text_fold.h"
@@ -141,19 +142,32 @@ std::optional<Style> OptionStyle(const std::vector<std::u32string>& lines) {
     return chosen;
 }
 
-bool Contains(std::string_view text, std::initializer_list<std::string_view> pieces) {
-    return std::any_of(pieces.begin(), pieces.end(), [text](std::string_view piece) {
-        return text.find(piece) != std::string_view::npos;
-    });
+// What games print around a question: its number, the time left. ECMAScript patterns over the
+// UTF-8 bytes; the Chinese in them is literal.
+const std::string kGap = "(?:\\s|　)*";
+const std::string kLabelledTimer =
+    "(?:剩余时间|剩余|倒计时|限时|时间)" + kGap + "(?::|：)?" + kGap + "\\d+" + kGap + "(?:秒|s|S)";
+const std::string kTimer =
+    kLabelledTimer + "|\\d+" + kGap + "(?:秒|s|S)|\\d{1,2}" + kGap + "(?::|：)" + kGap + "\\d{2}";
+const std::string kMarks = "(?:\\s|　|:|：|,|，|-|\\.|、)";
+// Numbers that cannot begin a question: "第3题", "(3)", "3." before anything but a digit; and
+// those that stand apart from it: "3/10", "Q3".
+const std::string kNumber = "第" + kGap + "\\d+" + kGap + "题|(?:\\(|（)" + kGap + "\\d+" + kGap +
+                            "(?:\\)|）)|\\d+" + kGap + "(?:\\.|、|．)(?!\\d)";
+const std::string kLooseNumber = "\\d+" + kGap + "/" + kGap + "\\d+|[Qq]\\d+";
+
+const std::regex& TitleBefore() {
+    static const std::regex pattern("^" + kGap + "(?:(?:" + kNumber + "|" + kTimer + ")" + kMarks +
+                                    "*|(?:" + kLooseNumber + ")" + kMarks + "+)");
+    return pattern;
 }
 
-// A line that names the question's number or the time left rather than asking anything.
-bool LooksLikeTitle(const std::string& line) {
-    const std::u32string characters = ComparedCharacters(line);
-    if (characters.size() < 2) return true;
-    const bool digits = std::any_of(characters.begin(), characters.end(),
-                                    [](char32_t c) { return c >= '0' && c <= '9'; });
-    return digits && Contains(line, {"题", "秒", "时间", "倒计时", "剩余", ":", "：", "/"});
+// A timer after the question stands apart from it or says what it is: "一分钟等于60秒" keeps its
+// end.
+const std::regex& TitleAfter() {
+    static const std::regex pattern("(?:(?:\\s|　)+(?:" + kTimer + ")|" + kMarks +
+                                    "*(?:" + kLabelledTimer + "))" + kGap + "$");
+    return pattern;
 }
 
 bool IsAsciiAlnum(char c) {
@@ -203,12 +217,30 @@ ReadPanel SplitReadPanel(std::string_view readText) {
     return panel;
 }
 
+std::string WithoutTitle(std::string_view line) {
+    std::string rest(line);
+    for (bool stripped = true; stripped;) {
+        std::smatch found;
+        stripped = false;
+        if (std::regex_search(rest, found, TitleBefore()) && found.length(0) > 0) {
+            rest.erase(0, static_cast<std::size_t>(found.length(0)));
+            stripped = true;
+        }
+        if (std::regex_search(rest, found, TitleAfter()) && found.length(0) > 0) {
+            rest.erase(static_cast<std::size_t>(found.position(0)));
+            stripped = true;
+        }
+    }
+    return rest;
+}
+
 std::string QuestionText(const ReadPanel& panel) {
     std::string question;
     for (std::size_t i = 0; i < panel.lines.size() && panel.blocks[i] == panel.blocks.front();
          ++i) {
-        const std::string& line = panel.lines[i];
-        if (LooksLikeTitle(line)) continue;
+        const std::string line = WithoutTitle(panel.lines[i]);
+        // A character or two left beside a title is a fragment, not a question.
+        if (ComparedCharacters(line).size() < 2) continue;
         // Latin words wrapped onto two lines keep a space between them; Chinese text none.
         if (!question.empty() && IsAsciiAlnum(question.back()) && IsAsciiAlnum(line.front())) {
             question += ' ';

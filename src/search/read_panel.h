@@ -28,9 +28,13 @@ struct ReadPanel {
 // one line: each marker after a space starts another option.
 ReadPanel SplitReadPanel(std::string_view readText);
 
+// The line without the question's number before it ("第3题", "3/10", "(3)", "3.") or the time
+// left before or after it ("剩余时间：12秒", "00:15"); empty when that is all it holds.
+std::string WithoutTitle(std::string_view line);
+
 // The question as it stands on the panel: the lines before the options (or the first stretch of
-// lines when there are none), without those that look like a title or a timer ("第3题",
-// "剩余 12 秒", "00:15"), joined. Empty when nothing looks like a question.
+// lines when there are none), each without its title, joined. Empty when nothing looks like a
+// question.
 std::string QuestionText(const ReadPanel& panel);
 
 // The option whose text is the answer, allowing a few characters misread; none when no option

@@ -128,30 +128,28 @@ void ReadTextMatcher::AddCandidateRows(const std::u32string& text,
 namespace {
 
 // The lines read, and each run of up to ReadTextMatcher::kMaxRunLines neighbouring ones, as
-// compared; a stretch of more lines also whole, as a question may wrap onto many.
-std::vector<std::u32string> Segments(const ReadPanel& panel,
-                                     const std::vector<std::u32string>& lines) {
-    std::vector<std::u32string> segments;
-    const auto add = [&segments](std::u32string segment) {
+// compared, added to segments unless there already; a stretch of more lines also whole, as a
+// question may wrap onto many.
+void AddSegments(const ReadPanel& panel, const std::vector<std::u32string>& lines,
+                 std::vector<std::u32string>& segments) {
+    const auto add = [&segments](const std::u32string& segment) {
         if (segment.empty()) return;
         if (std::find(segments.begin(), segments.end(), segment) != segments.end()) return;
-        segments.push_back(std::move(segment));
+        segments.push_back(segment);
     };
     for (std::size_t first = 0; first < lines.size(); ++first) {
         const bool startsBlock = first == 0 || panel.blocks[first - 1] != panel.blocks[first];
         std::u32string run;
-        std::size_t last = first;
-        for (; last < lines.size() && panel.blocks[last] == panel.blocks[first]; ++last) {
+        for (std::size_t last = first;
+             last < lines.size() && panel.blocks[last] == panel.blocks[first]; ++last) {
             run += lines[last];
-            if (last - first < ReadTextMatcher::kMaxRunLines) {
-                add(run);
-            } else if (startsBlock && (last + 1 == lines.size() ||
-                                       panel.blocks[last + 1] != panel.blocks[first])) {
+            const bool endsBlock =
+                last + 1 == lines.size() || panel.blocks[last + 1] != panel.blocks[first];
+            if (last - first < ReadTextMatcher::kMaxRunLines || (startsBlock && endsBlock)) {
                 add(run);
             }
         }
     }
-    return segments;
 }
 
 // The characters of a segment, to count cheaply how many of a question's characters it holds.
@@ -220,8 +218,17 @@ ReadTextResult ReadTextMatcher::Match(std::string_view readText, double threshol
     ReadTextResult result;
     const ReadPanel panel = SplitReadPanel(readText);
     std::vector<std::u32string> lines;
-    for (const std::string& line : panel.lines) lines.push_back(ComparedCharacters(line));
-    const std::vector<std::u32string> segments = Segments(panel, lines);
+    std::vector<std::u32string> linesWithoutTitles;
+    for (const std::string& line : panel.lines) {
+        lines.push_back(ComparedCharacters(line));
+        linesWithoutTitles.push_back(ComparedCharacters(WithoutTitle(line)));
+    }
+    // The lines as read, and without the question's number and the time left beside the
+    // question, for games that print them on its line; a question ending in a number of
+    // seconds still has its line whole.
+    std::vector<std::u32string> segments;
+    AddSegments(panel, lines, segments);
+    AddSegments(panel, linesWithoutTitles, segments);
     if (segments.empty()) return result;
     std::vector<CharacterSet> segmentSets;
     for (const std::u32string& segment : segments) segmentSets.emplace_back(segment);

@@ -49,7 +49,7 @@ TEST(ReadPanel, FindsTheOptionsAndTheQuestion) {
          {"A.|Jupiter", "B.|Mars", "C.|Venus", "D.|Earth"},
          "Which planet is the largest"},
         // One marker alone is a numbered question, not an option.
-        {"1. 中国的首都是哪里", {"1. 中国的首都是哪里"}, {}, "1. 中国的首都是哪里"},
+        {"1. 中国的首都是哪里", {"1. 中国的首都是哪里"}, {}, "中国的首都是哪里"},
         {"A. 型血的人", {"A. 型血的人"}, {}, "A. 型血的人"},
         // Not markers: a number, an English word.
         {"圆周率约等于\n3.14\n1.5", {"圆周率约等于", "3.14", "1.5"}, {}, "圆周率约等于3.14 1.5"},
@@ -68,6 +68,29 @@ TEST(ReadPanel, FindsTheOptionsAndTheQuestion) {
         EXPECT_EQ(panel.lines, c.lines);
         EXPECT_EQ(Options(panel), c.options);
         EXPECT_EQ(QuestionText(panel), c.question);
+    }
+}
+
+TEST(ReadPanel, TakesTheTitleOffTheQuestion) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"第3题 中国的首都是哪里？ 剩余12秒", "中国的首都是哪里？"},
+        {"第 12 题：中国的首都是哪里", "中国的首都是哪里"},
+        {"3/10 中国的首都是哪里 00:15", "中国的首都是哪里"},
+        {"（3）中国的首都是哪里", "中国的首都是哪里"},
+        {"Q3 中国的首都是哪里 倒计时 8s", "中国的首都是哪里"},
+        {"00：15  3. 中国的首都是哪里", "中国的首都是哪里"},
+        {"第5题  剩余 8 秒", ""},
+        {"剩余时间：12秒", ""},
+        // Numbers that belong to the question stay.
+        {"3.14是圆周率的近似值吗", "3.14是圆周率的近似值吗"},
+        {"中国的首都是哪里", "中国的首都是哪里"},
+        {"2008年奥运会在哪里举办", "2008年奥运会在哪里举办"},
+        {"一分钟等于60秒", "一分钟等于60秒"},
+        {"1/2等于多少", "1/2等于多少"},
+        {"一分钟等于几秒剩余9秒", "一分钟等于几秒"},
+    };
+    for (const auto& [line, question] : cases) {
+        EXPECT_EQ(WithoutTitle(line), question) << line;
     }
 }
 

@@ -294,6 +294,9 @@ TEST_F(QuizBankTest, ReadsWholePanelsAsAPlayerDoes) {
         {"第3题 剩余时间：12秒\n床前明月光的下一句是？\nA. 疑是地上霜\nB. 举头望明月\n"
          "C. 低头思故乡\nD. 春眠不觉晓",
          "疑是地上霜", "title, question, four options"},
+        {"第3题 床前明月光的下一句是？ 剩余时间：12秒\nA. 疑是地上霜\nB. 举头望明月", "疑是地上霜",
+         "the title on the question's line"},
+        {"(7) 法国的首都是哪里 00:07\nA. 巴黎\nB. 伦敦", "巴黎", "a number and a clock around it"},
         {"第4题 00:09\n举头望明月的上一句是？\nA. 疑是地上霜\nB. 举头望明月\nC. 低头思故乡\n"
          "D. 春眠不觉晓",
          "疑是地上霜", "the line before; an option repeats the verse"},
