@@ -93,7 +93,13 @@ int main(int argc, char** argv) {
     std::size_t records = 1000000;
     int readings = 400;
     unsigned seed = 2;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool verbose = false;
+    int given = argc;
+    if (argc > 1 && std::string(argv[argc - 1]) == "--verbose") {
+        verbose = true;
+        --given;
+    }
+    for (int i = 1; i + 1 < given; i += 2) {
         const std::string option = argv[i];
         if (option == "--records") {
             records = std::strtoul(argv[i + 1], nullptr, 10);
@@ -102,13 +108,16 @@ int main(int argc, char** argv) {
         } else if (option == "--seed") {
             seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
         } else {
-            std::fprintf(stderr,
-                         "usage: vorn-match-bench [--records N] [--readings K] [--seed S]\n");
+            std::fprintf(
+                stderr,
+                "usage: vorn-match-bench [--records N] [--readings K] [--seed S] [--verbose]\n");
             return 2;
         }
     }
-    if ((argc - 1) % 2 != 0) {
-        std::fprintf(stderr, "usage: vorn-match-bench [--records N] [--readings K] [--seed S]\n");
+    if ((given - 1) % 2 != 0) {
+        std::fprintf(
+            stderr,
+            "usage: vorn-match-bench [--records N] [--readings K] [--seed S] [--verbose]\n");
         return 2;
     }
 
@@ -173,6 +182,10 @@ int main(int argc, char** argv) {
 
         if (!result.certain) {
             ++none;
+            if (verbose) {
+                std::printf("nothing shown for row %u, %s:\n%s\n", row,
+                            std::string(bank.Questions(row)).c_str(), panel.c_str());
+            }
             continue;
         }
         const std::string shown(bank.Answers(result.matches.front().row));
