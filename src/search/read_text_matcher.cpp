@@ -127,6 +127,9 @@ void ReadTextMatcher::AddCandidateRows(const std::u32string& text,
 
 namespace {
 
+// The share of a missing character's weight that a character read in its place earns.
+constexpr double kMisreadCredit = 0.5;
+
 // The lines read, and each run of up to ReadTextMatcher::kMaxRunLines neighbouring ones, as
 // compared, added to segments unless there already; a stretch of more lines also whole, as a
 // question may wrap onto many.
@@ -184,25 +187,38 @@ void RowCharacters(std::string_view folded, std::u32string& characters) {
     }
 }
 
-// The weight of the characters the text and the question have in common, each as often as
-// both hold it; both sorted.
-double CommonWeight(const std::u32string& text, const std::u32string& question,
-                    const CharacterRarity& rarity) {
-    double common = 0;
+// The weight of the question the text holds: of the characters both have, each as often as
+// both hold it, and half of what the text may have misread. A character of the text that the
+// question lacks may stand for one the question has that the text lacks; as many of those as
+// there are such characters in the text count half, the lightest first. Text that only shares a
+// question's wording has no characters in place of the rare ones and earns nothing for them.
+// Both sorted.
+double HeldWeight(const std::u32string& text, const std::u32string& question,
+                  const CharacterRarity& rarity) {
+    double held = 0;
+    std::size_t textOnly = 0;
+    thread_local std::vector<float> missing;
+    missing.clear();
     auto t = text.begin();
     auto q = question.begin();
-    while (t != text.end() && q != question.end()) {
-        if (*t < *q) {
+    while (t != text.end() || q != question.end()) {
+        if (q == question.end() || (t != text.end() && *t < *q)) {
+            ++textOnly;
             ++t;
-        } else if (*q < *t) {
+        } else if (t == text.end() || *q < *t) {
+            missing.push_back(rarity.Weight(*q));
             ++q;
         } else {
-            common += rarity.Weight(*q);
+            held += rarity.Weight(*q);
             ++t;
             ++q;
         }
     }
-    return common;
+    const std::size_t misread = std::min(textOnly, missing.size());
+    std::partial_sort(missing.begin(), missing.begin() + static_cast<std::ptrdiff_t>(misread),
+                      missing.end());
+    for (std::size_t i = 0; i < misread; ++i) held += kMisreadCredit * missing[i];
+    return held;
 }
 
 bool Better(const ReadTextMatch& a, const ReadTextMatch& b) {
@@ -245,7 +261,11 @@ ReadTextResult ReadTextMatcher::Match(std::string_view readText, double threshol
 
     std::u32string question;
     std::u32string sortedQuestion;
+    // Every question close enough in edits, whatever its rarity share, with its fewest edits:
+    // what decides whether the text tells the best apart from a question with another answer.
+    std::vector<std::pair<RowNumber, int>> close;
     for (const RowNumber row : candidates) {
+        int fewestEdits = -1;
         RowCharacters(questions_.Row(row), question);
         bool found = false;
         ReadTextMatch best;
@@ -262,6 +282,7 @@ ReadTextResult ReadTextMatcher::Match(std::string_view readText, double threshol
             if (longer - static_cast<double>(held) > limit) continue;
             const int edits = EditDistance(text, question, limit);
             if (edits > limit) continue;
+            if (fewestEdits < 0 || edits < fewestEdits) fewestEdits = edits;
             if (questionWeight < 0) {
                 questionWeight = rarity_.Weight(question);
                 sortedQuestion = question;
@@ -269,7 +290,7 @@ ReadTextResult ReadTextMatcher::Match(std::string_view readText, double threshol
             }
             const double rareShare =
                 questionWeight > 0
-                    ? CommonWeight(sortedSegments[s], sortedQuestion, rarity_) / questionWeight
+                    ? HeldWeight(sortedSegments[s], sortedQuestion, rarity_) / questionWeight
                     : 1.0;
             if (rareShare + 1e-9 < threshold) continue;
             const ReadTextMatch match{row, edits, 1.0 - edits / longer, rareShare};
@@ -277,19 +298,20 @@ ReadTextResult ReadTextMatcher::Match(std::string_view readText, double threshol
             found = true;
         }
         if (found) result.matches.push_back(best);
+        if (fewestEdits >= 0) close.emplace_back(row, fewestEdits);
     }
     std::sort(result.matches.begin(), result.matches.end(), Better);
     if (result.matches.size() > kMaxMatches) result.matches.resize(kMaxMatches);
     if (result.matches.empty()) return result;
     // Certain unless a question with another answer is as close: the text cannot tell them
     // apart, and a guess would be a wrong answer half the time.
+    // A question that holds too little of its rarity is not offered, but it still makes the
+    // best uncertain when it is as close.
     const ReadTextMatch& best = result.matches.front();
-    result.certain = true;
-    for (std::size_t i = 1; i < result.matches.size() && result.certain; ++i) {
-        const ReadTextMatch& other = result.matches[i];
-        if (other.edits > best.edits) break;
-        result.certain = bank_.Answers(other.row) == bank_.Answers(best.row);
-    }
+    result.certain = std::none_of(close.begin(), close.end(), [&](const auto& other) {
+        return other.first != best.row && other.second <= best.edits &&
+               bank_.Answers(other.first) != bank_.Answers(best.row);
+    });
     return result;
 }
 

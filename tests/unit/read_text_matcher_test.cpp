@@ -226,6 +226,7 @@ protected:
             {"下列哪个是哺乳动物？", "鲸"},         {"下列哪个是两栖动物？", "青蛙"},
             {"以下哪项属于可再生能源？", "太阳能"}, {"以下哪项属于化石能源？", "煤炭"},
             {"相对论是谁提出的？", "爱因斯坦"},     {"进化论是谁提出的？", "达尔文"},
+            {"荀洞墨唐虎牙里是多少？", "三"},
         };
         twins.insert(twins.end(), oneApart.begin(), oneApart.end());
         return twins;
@@ -326,6 +327,8 @@ TEST_F(QuizBankTest, ReadsWholePanelsAsAPlayerDoes) {
          "a capital, the common character misread"},
         {"日本的首都是哪里？\nA. 东京\nB. 大阪\nC. 京都\nD. 札幌", "", "a country the bank lacks"},
         {"俄罗期的首都是哪里", "莫斯科", "a longer name, misread"},
+        {"圭的首都是哪里？", "", "英国 or 中国, one misread and one dropped: as close to both"},
+        {"敬酒最唐虎牙里是多少?", "三", "its three rarest characters misread"},
         {"下列哪个是哺乳动物？\nA. 鲸\nB. 鲨鱼\nC. 青蛙\nD. 鳄鱼", "鲸",
          "the same wording, rare words"},
         {"下列哪个是爬行动物？\nA. 鲸\nB. 鲨鱼\nC. 青蛙\nD. 鳄鱼", "",
