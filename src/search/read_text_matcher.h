@@ -27,7 +27,8 @@ struct ReadTextMatch {
     // question.
     int edits = 0;
     double score = 0.0;  // 1 - edits / the longer of the two, both without punctuation and spaces
-    // The share of the question's rarity (CharacterRarity) that characters read there hold.
+    // The share of the question's rarity (CharacterRarity) that characters read there hold; a
+    // character read in place of a missing one counts for half of it.
     double rareShare = 0.0;
 };
 
