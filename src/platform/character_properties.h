@@ -9,4 +9,7 @@ char32_t SimpleCaseFold(char32_t c);
 // Whether c is a letter or a digit of any script: what text read off the screen is compared by.
 bool IsLetterOrDigit(char32_t c);
 
+// Whether c is white space by Unicode's White_Space property.
+bool IsWhiteSpace(char32_t c);
+
 }  // namespace vorn

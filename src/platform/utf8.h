@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace vorn::utf8 {
 
@@ -72,6 +74,29 @@ inline void Append(std::uint8_t* out, std::int32_t& n, char32_t c) {
 
 inline void Append(char* out, std::int32_t& n, char32_t c) {
     Append(reinterpret_cast<std::uint8_t*>(out), n, c);
+}
+
+// The characters of text, each ill-formed sequence as U+FFFD.
+inline std::u32string Decode(std::string_view text) {
+    std::u32string characters;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < length;) {
+        const std::int32_t c = DecodeNext(bytes, i, length);
+        characters.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    }
+    return characters;
+}
+
+inline std::string Encode(std::u32string_view characters) {
+    std::string text;
+    for (const char32_t c : characters) {
+        char bytes[kMaxLength];
+        std::int32_t n = 0;
+        Append(bytes, n, c);
+        text.append(bytes, static_cast<std::size_t>(n));
+    }
+    return text;
 }
 
 }  // namespace vorn::utf8

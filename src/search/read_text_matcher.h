@@ -1,29 +1,40 @@
 // Finds the bank's questions in text read off the screen, which may hold recognition errors:
-// characters read wrong, dropped or added, punctuation and spaces of either width. A question
-// is only offered when the text is close enough to it and closer than to any question with
-// another answer, so that a misread shows nothing rather than a wrong answer.
+// characters read wrong, dropped or added, punctuation and spaces of either width. The text is
+// read as a player reads a quiz panel: each line, and each run of neighbouring lines, is held
+// against the questions, so a title, a timer or the options around the question do not count
+// against it, and an option line never counts as the question. A question is only offered when
+// the text is close enough to it, holds most of what is rare in it, and is closer to it than to
+// any question with another answer, so that a misread shows nothing rather than a wrong answer.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bank/question_bank.h"
 #include "search/character_pair_index.h"
+#include "search/character_rarity.h"
 #include "search/folded_column.h"
 
 namespace vorn {
 
 struct ReadTextMatch {
     RowNumber row = 0;
-    int edits = 0;       // characters to change, drop or add to turn the text into the question
+    // Characters to change, drop or add to turn the closest line or run of lines read into the
+    // question.
+    int edits = 0;
     double score = 0.0;  // 1 - edits / the longer of the two, both without punctuation and spaces
+    // The share of the question's rarity (CharacterRarity) that characters read there hold; a
+    // character read in place of a missing one counts for half of it.
+    double rareShare = 0.0;
 };
 
 struct ReadTextResult {
-    // The questions scoring at least the threshold, best first (fewest edits, then the earliest
-    // row), at most kMaxMatches.
+    // The questions whose score and rare share both reach the threshold, best first (fewest
+    // edits, then the higher score, then the earliest row), at most kMaxMatches.
     std::vector<ReadTextMatch> matches;
     // The first match may be shown as the answer: no question with another answer is as close.
     bool certain = false;
@@ -39,19 +50,25 @@ int EditDistance(const std::u32string& a, const std::u32string& b, int limit);
 class ReadTextMatcher {
 public:
     // All must outlive the matcher; questions is the bank's folded question column. pairs, if
-    // given, is built from it and finds the same rows faster than scanning it.
+    // given, is built from it and finds the same rows faster than scanning it. rarity, if given,
+    // is built from it too; if not, the matcher builds its own, a pass over the column.
     ReadTextMatcher(const QuestionBank& bank, const FoldedColumn& questions,
-                    const CharacterPairIndex* pairs = nullptr);
+                    const CharacterPairIndex* pairs = nullptr,
+                    const CharacterRarity* rarity = nullptr);
 
     static constexpr std::size_t kMaxMatches = 10;
     // Below this score a question is not offered; chosen with the recognition benchmark.
     static constexpr double kDefaultThreshold = 0.6;
+    // Lines read one after another that may together hold the question.
+    static constexpr std::size_t kMaxRunLines = 3;
 
     ReadTextResult Match(std::string_view readText, double threshold = kDefaultThreshold) const;
 
 private:
-    // Rows sharing the most character pairs with the text, at most kMaxCandidates of them.
-    std::vector<RowNumber> CandidateRows(const std::u32string& text) const;
+    // Rows sharing the most character pairs with the text, at most kMaxCandidates of them, added
+    // to rows. counts holds a zero for every row and is left so.
+    void AddCandidateRows(const std::u32string& text, std::vector<std::uint8_t>& counts,
+                          std::vector<RowNumber>& rows) const;
 
     // Character pairs looked up per text, the rarest first; one read right is enough to find
     // the question.
@@ -61,6 +78,8 @@ private:
     const QuestionBank& bank_;
     const FoldedColumn& questions_;
     const CharacterPairIndex* pairs_;
+    std::unique_ptr<const CharacterRarity> ownRarity_;
+    const CharacterRarity& rarity_;
 };
 
 }  // namespace vorn

@@ -13,6 +13,8 @@
 
 #include "bank/extra_settings_store.h"
 #include "form1_harness.h"
+#include "import/unknown_questions.h"
+#include "platform/codepage.h"
 #include "ui/screen/answer_float.h"
 #include "ui/screen/area_overlay.h"
 
@@ -34,6 +36,8 @@ struct FakeDesktop {
 
     QMutex mutex;
     std::string text;  // what the recogniser reads off any picture
+    // If set, every second reading gives this instead: a reading that does not hold still.
+    std::string otherwise;
     std::string recogniserUnavailable;
     std::atomic<int> recognitions{0};
 
@@ -68,9 +72,9 @@ public:
         return desktop_.recogniserUnavailable;
     }
     std::string Recognise(const QImage&) override {
-        ++desktop_.recognitions;
+        const int count = ++desktop_.recognitions;
         QMutexLocker lock(&desktop_.mutex);
-        return desktop_.text;
+        return !desktop_.otherwise.empty() && count % 2 == 0 ? desktop_.otherwise : desktop_.text;
     }
 
 private:
@@ -208,6 +212,87 @@ private slots:
             QVERIFY(reading.harness.Find<QLabel>("Label4")->text().isEmpty());
             QVERIFY(TopLevel<AnswerFloat>("answerFloat") == nullptr);
         }
+    }
+
+    // A whole quiz panel: the question is found among its title and options, and the answer
+    // names the option that holds it; without such an option, the answer alone.
+    void aPanelNamesTheOptionToPress() {
+        Reading reading(kWatching);
+        reading.desktop.Show(
+            "第3题  剩余时间：12秒\n中国的首都是哪里？\nA. 上海\nB. 北京\n"
+            "C. 广州\nD. 深圳",
+            Qt::darkBlue);
+        reading.harness.form().Startup();
+        auto& harness = reading.harness;
+        QTRY_COMPARE(harness.ListTexts("List1"), QStringList({"中国的首都是哪里？"}));
+        QCOMPARE(harness.ListTexts("List2"), QStringList({"北京"}));
+        QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：B. 北京"));
+        QCOMPARE(harness.Find<QLabel>("Label1")->text(), QStringLiteral("中国的首都是哪里？"));
+        auto* answer = TopLevel<AnswerFloat>("answerFloat");
+        QVERIFY(answer != nullptr);
+        QCOMPARE(answer->text(), QStringLiteral("B. 北京"));
+
+        reading.desktop.Show(
+            "第4题 00:08\n举头望明月的上一句是\n① 低头思故乡\n② 床前明月光\n"
+            "③ 疑是地上霜\n④ 春眠不觉晓",
+            Qt::darkRed);
+        QTRY_COMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：③ 疑是地上霜"));
+        QTRY_COMPARE(answer->text(), QStringLiteral("③ 疑是地上霜"));
+
+        reading.desktop.Show("第5题\n举头望明月的下一句是\nA. 疑是地上霜\nB. 床前明月光",
+                             Qt::darkGreen);
+        QTRY_COMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：低头思故乡"));
+        QTRY_COMPARE(answer->text(), QStringLiteral("低头思故乡"));
+        // Clicking the row shows the answer as a click always does.
+        harness.form().ShowReadQuestions({3}, QString());
+        QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：北京"));
+    }
+
+    // A question read clearly that the bank lacks goes to the list beside the bank once, its
+    // title and options left out; nothing is kept while reading is off or unclear.
+    void aQuestionTheBankLacksIsKept() {
+        Reading reading(kWatching);
+        const QString list = reading.harness.File(kUnknownQuestionsFileName);
+        reading.desktop.Show("第5题 00:12\n长江有多长？\nA. 六千三百公里\nB. 五千公里",
+                             Qt::darkBlue);
+        reading.harness.form().Startup();
+        const QByteArray kept = QByteArray::fromStdString(EncodeCp936("\"长江有多长？\",\r\n"));
+        QTRY_COMPARE(ReadFile(list), kept);
+        QCOMPARE(reading.desktop.recognitions.load(), 2);  // read again at the next look
+        QVERIFY(reading.harness.Find<QLabel>("Label1")->text().contains(
+            QStringLiteral("没有相符的题目")));
+
+        // Again later, worded with other punctuation: not kept twice.
+        reading.desktop.Show("中国的首都是哪里", Qt::darkRed);
+        QTRY_COMPARE(reading.harness.ListTexts("List1").size(), 1);
+        reading.desktop.Show("第6题\n长江有多长\nA. 六千三百公里\nB. 五千公里", Qt::darkGreen);
+        QTRY_VERIFY(reading.harness.ListTexts("List1").isEmpty());
+        QVERIFY(reading.AwaitLooks(3));
+        QCOMPARE(ReadFile(list), kept);
+
+        // A reading that differs at the second look is not clear enough.
+        {
+            QMutexLocker lock(&reading.desktop.mutex);
+            reading.desktop.otherwise = "太阳系有几颗行早";
+        }
+        const int read = reading.desktop.recognitions;
+        reading.desktop.Show("太阳系有几颗行星", Qt::darkCyan);
+        QTRY_VERIFY(reading.desktop.recognitions >= read + 2);
+        QVERIFY(reading.AwaitLooks(3));
+        QCOMPARE(ReadFile(list), kept);
+        {
+            QMutexLocker lock(&reading.desktop.mutex);
+            reading.desktop.otherwise.clear();
+        }
+
+        // Nothing is read, so nothing kept, while reading is off.
+        reading.Action("readscreen")->trigger();
+        reading.desktop.Show("珠穆朗玛峰有多高", Qt::darkYellow);
+        QTest::qWait(4 * ScreenReading::kLookIntervalMs);
+        QCOMPARE(ReadFile(list), kept);
+        reading.Action("readscreen")->trigger();
+        QTRY_COMPARE(ReadFile(list),
+                     kept + QByteArray::fromStdString(EncodeCp936("\"珠穆朗玛峰有多高\",\r\n")));
     }
 
     // Unticking stops the looks and is remembered; the float entry too.

@@ -81,6 +81,7 @@ TEST(CharacterProperties, AgreeWithIcu) {
         ASSERT_EQ(SimpleCaseFold(c),
                   static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)));
         ASSERT_EQ(IsLetterOrDigit(c), u_isalnum(static_cast<UChar32>(c)) != 0);
+        ASSERT_EQ(IsWhiteSpace(c), u_isUWhiteSpace(static_cast<UChar32>(c)) != 0);
     }
     EXPECT_EQ(SimpleCaseFold(U'Ａ'), U'ａ');
     EXPECT_TRUE(IsLetterOrDigit(U'题'));

@@ -10,4 +10,6 @@ char32_t SimpleCaseFold(char32_t c) {
 
 bool IsLetterOrDigit(char32_t c) { return u_isalnum(static_cast<UChar32>(c)) != 0; }
 
+bool IsWhiteSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0; }
+
 }  // namespace vorn

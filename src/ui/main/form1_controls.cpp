@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "bank/extra_settings_store.h"
+#include "import/unknown_questions.h"
 #include "ui/chinese_fonts.h"
 #include "ui/fitted_font.h"
 #include "ui/main/form1.h"
@@ -130,8 +131,9 @@ void Form1::CreateMenus() {
     getin->setObjectName(QStringLiteral("getin"));
     settings = others->addAction(QStringLiteral("设置"));
     settings->setObjectName(QStringLiteral("settings"));
-    screenReading_ = new ScreenReading(*this, *messages_,
-                                       ProgramFile(programFolder_, kExtraSettingsFileName), this);
+    screenReading_ =
+        new ScreenReading(*this, *messages_, ProgramFile(programFolder_, kExtraSettingsFileName),
+                          ProgramFile(programFolder_, kUnknownQuestionsFileName), this);
     for (QAction* action : screenReading_->Actions()) others->addAction(action);
     readings = others->addAction(QStringLiteral("多音字匹配"));
     readings->setObjectName(QStringLiteral("readings"));

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <chrono>
 
+#include "import/unknown_questions.h"
+#include "search/read_panel.h"
 #include "search/read_text_matcher.h"
 #include "ui/extra_settings_saving.h"
 #include "ui/message_sink.h"
@@ -18,11 +20,13 @@ const QString kTitleNotice = QStringLiteral("提示");
 }  // namespace
 
 ScreenReading::ScreenReading(ScreenReadingTarget& target, MessageSink& messages,
-                             std::string extraSettingsPath, QObject* parent)
+                             std::string extraSettingsPath, std::string unknownQuestionsPath,
+                             QObject* parent)
     : QObject(parent),
       target_(target),
       messages_(messages),
       extraSettingsPath_(std::move(extraSettingsPath)),
+      unknownQuestionsPath_(std::move(unknownQuestionsPath)),
       captureFactory_(CreateScreenCapture),
       recogniserFactory_(CreateTextRecogniser),
       pickArea_(new QAction(QStringLiteral("选择识别区域…"), this)),
@@ -148,6 +152,9 @@ void ScreenReading::SetWatching(bool on) {
     ++ticket_;
     reading_ = false;
     waiting_ = QImage();
+    unconfirmed_.clear();
+    confirming_ = false;
+    confirmation_ = false;
     watch_.Reset();
     HideFloat();
     if (!on) {
@@ -166,9 +173,17 @@ void ScreenReading::IndexPairs() {
     if (pairsOf_ == &questions) return;
     pairsOf_ = &questions;
     pairs_.reset();
+    rarity_.reset();
     pairsBuilding_ = std::async(std::launch::async, [&questions] {
         return std::make_unique<CharacterPairIndex>(questions);
     });
+    rarityBuilding_ = std::async(
+        std::launch::async, [&questions] { return std::make_unique<CharacterRarity>(questions); });
+}
+
+const CharacterRarity& ScreenReading::Rarity() {
+    if (rarityBuilding_.valid()) rarity_ = rarityBuilding_.get();
+    return *rarity_;
 }
 
 const CharacterPairIndex* ScreenReading::ReadyPairs() {
@@ -194,8 +209,14 @@ void ScreenReading::Look() {
     }
     switch (watch_.Look(picture)) {
         case ScreenWatch::Step::Still:
+            if (confirming_) {
+                confirming_ = false;
+                confirmation_ = true;
+                Read(picture);
+            }
             break;
         case ScreenWatch::Step::Changing:
+            confirming_ = false;
             HideFloat();
             break;
         case ScreenWatch::Step::Settled:
@@ -223,14 +244,19 @@ void ScreenReading::TakeReading(quint64 ticket, const QString& text, const QStri
         SetWatching(false);
         return;
     }
-    const ReadTextMatcher matcher(target_.Bank(), target_.Index().Questions(), ReadyPairs());
-    const ReadTextResult result = matcher.Match(text.toStdString());
+    const ReadTextMatcher matcher(target_.Bank(), target_.Index().Questions(), ReadyPairs(),
+                                  &Rarity());
+    const std::string reading = text.toStdString();
+    const ReadTextResult result = matcher.Match(reading);
     const QString read = text.simplified();
     std::vector<RowNumber> rows;
     QString note;
+    QString answer;
     if (result.certain) {
         for (const ReadTextMatch& match : result.matches) rows.push_back(match.row);
         note = QStringLiteral("读到：") + read;
+        answer = QString::fromStdString(
+            AnswerToPress(SplitReadPanel(reading).options, target_.Bank().Answers(rows.front())));
     } else if (read.isEmpty()) {
         note = QStringLiteral("识别区域里没有读到文字");
     } else if (result.matches.empty()) {
@@ -239,13 +265,15 @@ void ScreenReading::TakeReading(quint64 ticket, const QString& text, const QStri
         note = QStringLiteral("读到“") + read +
                QStringLiteral("”，题库中有几道答案不同的题目与它同样接近，无法确定是哪一道");
     }
-    target_.ShowReadQuestions(rows, note);
+    const bool confirmation = confirmation_;
+    confirmation_ = false;
+    if (result.matches.empty() && !read.isEmpty()) {
+        KeepIfUnknown(QuestionText(SplitReadPanel(reading)), confirmation);
+    }
+    target_.ShowReadQuestions(rows, note, answer);
     if (!rows.empty() && answerFloat_->isChecked()) {
         if (!float_) float_ = std::make_unique<AnswerFloat>();
-        float_->ShowBeside(
-            area_, Capture().DesktopBounds(),
-            QString::fromUtf8(target_.Bank().Answers(rows.front()).data(),
-                              static_cast<int>(target_.Bank().Answers(rows.front()).size())));
+        float_->ShowBeside(area_, Capture().DesktopBounds(), answer);
     } else {
         HideFloat();
     }
@@ -253,6 +281,22 @@ void ScreenReading::TakeReading(quint64 ticket, const QString& text, const QStri
         const QImage next = waiting_;
         waiting_ = QImage();
         Read(next);
+    }
+}
+
+void ScreenReading::KeepIfUnknown(const std::string& question, bool confirmation) {
+    const std::u32string compared = ComparedCharacters(question);
+    if (compared.size() < kMinKeptCharacters) return;
+    if (compared != unconfirmed_) {
+        unconfirmed_ = compared;
+        // A second look that reads otherwise is not asked for a third: the reading is unclear.
+        confirming_ = !confirmation;
+        return;
+    }
+    if (KeepUnknownQuestion(unknownQuestionsPath_, question) == KeepOutcome::Failed) {
+        TellOnce(toldUnknownUnwritten_,
+                 QStringLiteral("题库中没有的题目无法记入 %1，请检查程序所在的文件夹是否可以写入。")
+                     .arg(QString::fromStdString(unknownQuestionsPath_)));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "recognition/recognition_worker.h"
 #include "search/bank_index.h"
 #include "search/character_pair_index.h"
+#include "search/character_rarity.h"
 #include "ui/screen/screen_watch.h"
 
 class QAction;
@@ -38,8 +39,10 @@ public:
     virtual const QuestionBank& Bank() const = 0;
     virtual const BankIndex& Index() const = 0;
     // The questions found, best first, the first one selected as a click would; none: the lists
-    // emptied and note shown instead. note says what was read either way.
-    virtual void ShowReadQuestions(const std::vector<RowNumber>& rows, const QString& note) = 0;
+    // emptied and note shown instead. note says what was read either way. answer, if given, is
+    // the first question's answer as the player should press it ("B. 爱因斯坦").
+    virtual void ShowReadQuestions(const std::vector<RowNumber>& rows, const QString& note,
+                                   const QString& answer = QString()) = 0;
 };
 
 class ScreenReading : public QObject {
@@ -48,9 +51,10 @@ class ScreenReading : public QObject {
 public:
     using CaptureFactory = std::function<std::unique_ptr<ScreenCapture>()>;
 
-    // Its choices are kept in the added features' settings file at extraSettingsPath.
+    // Its choices are kept in the added features' settings file at extraSettingsPath; questions
+    // read clearly that the bank lacks go to the list at unknownQuestionsPath.
     ScreenReading(ScreenReadingTarget& target, MessageSink& messages, std::string extraSettingsPath,
-                  QObject* parent = nullptr);
+                  std::string unknownQuestionsPath, QObject* parent = nullptr);
     ~ScreenReading() override;
 
     // Where pictures come from and what reads them; the platform's own unless replaced before
@@ -67,6 +71,8 @@ public:
     static constexpr int kLookIntervalMs = 250;
     // How long a closed menu may take to leave the screen.
     static constexpr int kMenuGoneMs = 200;
+    // Letters and digits a question the bank lacks must have to be kept: fewer are a fragment.
+    static constexpr std::size_t kMinKeptCharacters = 4;
 
 private:
     ScreenCapture& Capture();
@@ -80,6 +86,9 @@ private:
     void Look();
     void Read(const QImage& picture);
     void TakeReading(quint64 ticket, const QString& text, const QString& unavailable);
+    // A reading that matched nothing: its question is kept once a second reading of the area,
+    // at the next look, gives the same.
+    void KeepIfUnknown(const std::string& question, bool confirmation);
     void HideFloat();
     void TellOnce(bool& told, const QString& text);
     // Starts indexing the bank's question pairs on a thread of its own, unless done already.
@@ -87,10 +96,14 @@ private:
     // The index of the bank's question pairs once it is built; until then none, and the
     // matcher scans the column, finding the same questions more slowly.
     const CharacterPairIndex* ReadyPairs();
+    // The rarity of the bank's question characters, built beside the pairs; waited for when a
+    // reading comes first, which takes a fraction of the pairs' time.
+    const CharacterRarity& Rarity();
 
     ScreenReadingTarget& target_;
     MessageSink& messages_;
     const std::string extraSettingsPath_;
+    const std::string unknownQuestionsPath_;
     CaptureFactory captureFactory_;
     RecognitionWorker::RecogniserFactory recogniserFactory_;
     std::unique_ptr<ScreenCapture> capture_;
@@ -110,11 +123,18 @@ private:
     QImage waiting_;        // settled while the recogniser was busy: read next
     bool toldOffDesktop_ = false;
     bool toldUnavailable_ = false;
+    bool toldUnknownUnwritten_ = false;
+
+    std::u32string unconfirmed_;  // a question the bank lacks, as compared, read once
+    bool confirming_ = false;     // the area is to be read again at the next still look
+    bool confirmation_ = false;   // the picture with the recogniser is such a second look
 
     // Built only for screen reading, so starting the program costs nothing more.
     const FoldedColumn* pairsOf_ = nullptr;  // the column indexed
     std::unique_ptr<CharacterPairIndex> pairs_;
     std::future<std::unique_ptr<CharacterPairIndex>> pairsBuilding_;  // waited for on ending
+    std::unique_ptr<CharacterRarity> rarity_;
+    std::future<std::unique_ptr<CharacterRarity>> rarityBuilding_;
 };
 
 }  // namespace vorn
