@@ -79,15 +79,18 @@ QImage FramedText(const QString& text) {
     return picture;
 }
 
+// Light text on a dark panel, its first two characters red.
 QImage TextWithRedWord(const QString& text) {
     QImage picture(kWidth, kHeight, QImage::Format_RGB32);
     picture.fill(QColor(20, 20, 30));
     QPainter painter(&picture);
+    // A strip of bright scene above the panel, inside the area.
+    painter.fillRect(0, 0, kWidth, 8, QColor(250, 250, 230));
     painter.setRenderHint(QPainter::Antialiasing);
     // All but the first two characters white; those red.
     painter.fillPath(TextPath(text), QColor(240, 240, 240));
     painter.setClipRect(0, 0, 20 + 2 * kTextSize, kHeight);
-    painter.fillPath(TextPath(text), QColor(230, 40, 40));
+    painter.fillPath(TextPath(text), QColor(220, 30, 30));
     return picture;
 }
 
