@@ -9,7 +9,7 @@
 // Constants are tuned on --seed 1 and scored on --seed 2 (the default).
 //
 // usage: vorn-recognition-bench [--records N] [--per-kind N] [--seed N] [--first-way-only]
-//                               [--limit-characters] [--least-right PERCENT]
+//                               [--limit-characters] [--least-right PERCENT] [--kind K]
 //                               [--match-records N] [--verbose] [--save-pictures FOLDER]
 #include <unistd.h>
 
@@ -245,6 +245,7 @@ int main(int argc, char** argv) {
     bool firstWayOnly = false;
     bool limitCharacters = false;
     double leastRight = -1;
+    int onlyKind = -1;   // every kind
     std::string saveTo;  // a folder for the first picture of each kind
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verbose") == 0) verbose = true;
@@ -259,6 +260,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--per-kind") == 0) perKind = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--seed") == 0) seed = std::strtoull(argv[i + 1], nullptr, 10);
         if (std::strcmp(argv[i], "--least-right") == 0) leastRight = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--kind") == 0) onlyKind = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--match-records") == 0) {
             matchRecords = std::strtoul(argv[i + 1], nullptr, 10);
         }
@@ -293,6 +295,8 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     std::vector<std::string> wrongOnes;
     for (const PictureKind kind : vorn::bench::kPictureKinds) {
+        // Only one kind, for tuning it: its pictures differ from those of a run of every kind.
+        if (onlyKind >= 0 && static_cast<int>(kind) != onlyKind) continue;
         for (int n = 0; n < perKind; ++n) {
             // Every other picture shows a planted twin, whose twins wait to be mistaken for it.
             vorn::bench::QuizText quiz;
