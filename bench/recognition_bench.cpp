@@ -1,19 +1,21 @@
-// vorn-recognition-bench: reading questions off pictures drawn as a game draws them, from a
-// generated bank, and finding them there. Reports top-1 accuracy per text size and style, the
-// answers shown wrong, the time from a changed picture to the questions found, and how the score
-// threshold trades misses against wrong answers; and the matching alone on a large bank.
+// vorn-recognition-bench: reading questions off pictures drawn as games draw them (see
+// quiz_pictures.h: drawn here, not screenshots of a game), and finding them in a bank that holds
+// near twins: verse questions asked for the line before and after, "X的首都是哪里？" for many
+// X, questions one rare character apart. Reports per kind of picture the top-1 accuracy, the
+// wrong answers shown, the misses and the character error rate of the reading; the time from a
+// picture in memory to the questions found; how the score threshold trades misses against
+// wrong answers; and the matching alone on a large bank.
 //
-// usage: vorn-recognition-bench [--records N] [--per-kind N] [--match-records N] [--verbose]
-//                               [--save-pictures FOLDER]
+// Constants are tuned on --seed 1 and scored on --seed 2 (the default).
+//
+// usage: vorn-recognition-bench [--records N] [--per-kind N] [--seed N] [--first-way-only]
+//                               [--limit-characters] [--least-right PERCENT] [--kind K]
+//                               [--match-records N] [--verbose] [--save-pictures FOLDER]
 #include <time.h>
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QFont>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -22,10 +24,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "bank_generator.h"
+#include "quiz_pictures.h"
+#include "recognition/best_reading.h"
 #include "recognition/picture_preparation.h"
 #include "recognition/text_recogniser.h"
 #include "search/bank_index.h"
@@ -36,123 +41,107 @@ namespace {
 
 using vorn::QuestionBank;
 using vorn::RowNumber;
+using vorn::bench::PictureKind;
+using vorn::bench::Random;
 using Clock = std::chrono::steady_clock;
 
-// SplitMix64, as the bank generator uses: the same pictures on every machine.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int Below(int bound) { return static_cast<int>(Next() % static_cast<std::uint64_t>(bound)); }
+// A reading scoring this against its best match is taken without reading the picture prepared
+// another way (tuned on seed 1).
+constexpr double kClearReading = 0.85;
 
-private:
-    std::uint64_t state_;
-};
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
-// Lines of verse asked for by the line before or after: pairs of questions one character
-// apart with different answers, as banks often hold.
-void PlantVersePairs(std::size_t pairs, QuestionBank& bank, std::vector<RowNumber>& planted) {
-    vorn::bench::BankGenerator generator;
-    vorn::bench::SyntheticRecord record;
-    for (std::size_t i = 0; i < pairs; ++i) {
-        generator.Next(record);
-        // The first five to seven characters of a generated question stand for the verse.
-        std::string verse;
-        std::size_t taken = 0;
-        for (std::size_t at = 0; at < record.question.size() && taken < 5 + i % 3;) {
-            const auto lead = static_cast<unsigned char>(record.question[at]);
-            const std::size_t width = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            if (width == 3) {
-                verse += record.question.substr(at, 3);
-                ++taken;
-            }
-            at += width;
-        }
-        bank.AppendRow("“" + verse + "”的上一句是？", record.answer + "甲", "");
-        planted.push_back(bank.QuestionCount());
-        bank.AppendRow("“" + verse + "”的下一句是？", record.answer + "乙", "");
-        planted.push_back(bank.QuestionCount());
-    }
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-struct Style {
-    const char* name;
-    bool lightOnDark;
-};
-const Style kStyles[] = {{"light on dark", true}, {"dark on light", false}};
-const int kSizes[] = {12, 14, 16, 20};
+// The characters of a generated question, CJK only, from its start.
+QString CjkOf(const std::string& question, int count) {
+    QString taken;
+    for (const QChar c : Text(question)) {
+        if (c.unicode() >= 0x4E00 && c.unicode() < 0xA000 && taken.size() < count) taken += c;
+    }
+    return taken;
+}
 
-// A question drawn as a game draws it: coloured text on a gradient with a texture, in one or two
-// lines, then blurred a little and saved as JPEG.
-QImage Render(const QString& question, int pixelSize, bool lightOnDark, bool twoLines,
-              Random& random) {
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(pixelSize);
-    const QFontMetrics metrics(font);
-    QStringList lines;
-    if (twoLines) {
-        const int half = static_cast<int>(question.size()) / 2;
-        lines << question.left(half) << question.mid(half);
-    } else {
-        lines << question;
-    }
-    int width = 0;
-    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
-    const int lineHeight = metrics.height() + pixelSize / 4;
-    QImage picture(width + 2 * pixelSize, lineHeight * static_cast<int>(lines.size()) + pixelSize,
-                   QImage::Format_RGB32);
-    const int base = lightOnDark ? 25 + random.Below(40) : 190 + random.Below(40);
-    QLinearGradient gradient(0, 0, picture.width(), picture.height());
-    gradient.setColorAt(0, QColor(base, base + random.Below(15), base + random.Below(25)));
-    gradient.setColorAt(1, QColor(base + random.Below(25), base, base + random.Below(10)));
-    QPainter painter(&picture);
-    painter.fillRect(picture.rect(), gradient);
-    // Texture: specks and faint strokes of the ground's own tone.
-    for (int i = 0; i < picture.width() * picture.height() / 12; ++i) {
-        const int shade = lightOnDark ? base + 10 + random.Below(25) : base - 10 - random.Below(25);
-        painter.setPen(QColor(shade, shade, shade));
-        painter.drawPoint(random.Below(picture.width()), random.Below(picture.height()));
-    }
-    const QColor inks[] = {QColor(255, 230, 120), QColor(240, 240, 240), QColor(120, 230, 255),
-                           QColor(20, 20, 20),    QColor(40, 30, 110),   QColor(120, 20, 20)};
-    painter.setPen(inks[(lightOnDark ? 0 : 3) + random.Below(3)]);
-    painter.setFont(font);
-    for (int i = 0; i < lines.size(); ++i) {
-        painter.drawText(pixelSize, pixelSize / 2 + i * lineHeight + metrics.ascent(), lines[i]);
-    }
-    painter.end();
-    // Mild blur: each pixel mixed with its right and lower neighbours.
-    QImage blurred = picture;
-    for (int y = 0; y + 1 < picture.height(); ++y) {
-        for (int x = 0; x + 1 < picture.width(); ++x) {
-            const QRgb a = picture.pixel(x, y);
-            const QRgb b = picture.pixel(x + 1, y);
-            const QRgb c = picture.pixel(x, y + 1);
-            blurred.setPixel(x, y,
-                             qRgb((2 * qRed(a) + qRed(b) + qRed(c)) / 4,
-                                  (2 * qGreen(a) + qGreen(b) + qGreen(c)) / 4,
-                                  (2 * qBlue(a) + qBlue(b) + qBlue(c)) / 4));
+// A question planted in the bank, with what a picture of it shows in another colour.
+struct Planted {
+    RowNumber row;
+    QString keyWord;
+};
+
+// Near twins, as banks hold them: verse lines asked for by the line before and after; the
+// capital of many places; questions one rare character apart. Each twin has its own answer.
+std::vector<Planted> PlantTwins(std::size_t groups, QuestionBank& bank, Random& random) {
+    static const char32_t kRare[] = U"彧瑾璨翊鑫琰珏喆昊堃婕娅毓琦瑜绮钰韫隽蔺邕甄";
+    vorn::bench::BankGenerator generator;
+    vorn::bench::SyntheticRecord record;
+    std::vector<Planted> planted;
+    const auto add = [&](const QString& question, const std::string& answer, const QString& key) {
+        bank.AppendRow(Utf8(question), answer, "");
+        planted.push_back({bank.QuestionCount(), key});
+    };
+    for (std::size_t i = 0; i < groups; ++i) {
+        generator.Next(record);
+        const QString verse = CjkOf(record.question, 5 + random.Below(3));
+        add(QStringLiteral("“") + verse + QStringLiteral("”的上一句是？"), record.answer + "甲",
+            verse);
+        add(QStringLiteral("“") + verse + QStringLiteral("”的下一句是？"), record.answer + "乙",
+            verse);
+        generator.Next(record);
+        const QString place = CjkOf(record.question, 2 + random.Below(2));
+        add(place + QStringLiteral("的首都是哪里？"), record.answer + "城", place);
+        generator.Next(record);
+        QString question = Text(record.question);
+        const int firstRare = random.Below(20);
+        for (int twin = 0; twin < 2; ++twin) {
+            // The same question with one character in the middle replaced by a rare one.
+            const auto at = question.size() / 2;
+            const QString rare = QString::fromUcs4(&kRare[(firstRare + twin) % 20], 1);
+            question.replace(at, 1, rare);
+            add(question, record.answer + (twin == 0 ? "一" : "二"), rare);
         }
     }
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    blurred.save(&buffer, "JPEG", 75);
-    QImage loaded;
-    loaded.loadFromData(jpeg, "JPEG");
-    return loaded;
+    return planted;
 }
 
 struct Tally {
     int pictures = 0;
     int right = 0;
     int wrong = 0;
+    double errors = 0;  // characters read wrong, dropped or added
+    double characters = 0;
+    double preparations = 0;
+    std::vector<double> times;
 };
+
+// The reading of a picture, as the program makes it.
+vorn::BestReading Read(vorn::TextRecogniser& recogniser, const QImage& picture,
+                       const vorn::ReadTextMatcher& matcher, bool firstWayOnly) {
+    if (firstWayOnly) return vorn::ReadBestPreparation(recogniser, picture, {}, 0);
+    return vorn::ReadBestPreparation(
+        recogniser, picture,
+        [&matcher](const std::string& text) {
+            const vorn::ReadTextResult result = matcher.Match(text);
+            return result.certain ? result.matches.front().score : 0.0;
+        },
+        kClearReading);
+}
+
+// Every character of the bank's questions and answers, with digits and punctuation.
+std::string CharactersOf(const QuestionBank& bank) {
+    std::set<char32_t> seen;
+    const auto take = [&](std::string_view text) {
+        for (const char32_t c : Text(text).toStdU32String()) seen.insert(c);
+    };
+    for (RowNumber row = 1; row <= bank.QuestionCount(); ++row) {
+        take(bank.Questions(row));
+        take(bank.Answers(row));
+    }
+    take("0123456789ABCDabcd.,:;!?()、，。：；！？（）“”《》—…·");
+    std::u32string all(seen.begin(), seen.end());
+    return Utf8(QString::fromStdU32String(all));
+}
 
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0;
@@ -263,18 +252,29 @@ void BenchMatching(std::size_t records) {
 
 int main(int argc, char** argv) {
     std::size_t records = 10000;
-    int perKind = 20;
+    int perKind = 40;
+    std::uint64_t seed = 2;
     std::size_t matchRecords = 0;
     bool verbose = false;
-    std::string saveTo;  // a folder for one picture of each kind
+    bool firstWayOnly = false;
+    bool limitCharacters = false;
+    double leastRight = -1;
+    int onlyKind = -1;   // every kind
+    std::string saveTo;  // a folder for the first picture of each kind
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--verbose") == 0) verbose = true;
+        if (std::strcmp(argv[i], "--first-way-only") == 0) firstWayOnly = true;
+        if (std::strcmp(argv[i], "--limit-characters") == 0) limitCharacters = true;
     }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--save-pictures") == 0) saveTo = argv[i + 1];
-        if (std::strcmp(argv[i], "--records") == 0)
+        if (std::strcmp(argv[i], "--records") == 0) {
             records = std::strtoul(argv[i + 1], nullptr, 10);
+        }
         if (std::strcmp(argv[i], "--per-kind") == 0) perKind = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--seed") == 0) seed = std::strtoull(argv[i + 1], nullptr, 10);
+        if (std::strcmp(argv[i], "--least-right") == 0) leastRight = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--kind") == 0) onlyKind = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--match-records") == 0) {
             matchRecords = std::strtoul(argv[i + 1], nullptr, 10);
         }
@@ -282,10 +282,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
+    Random random(seed);
     QuestionBank bank;
     vorn::bench::GenerateBank(records, bank);
-    std::vector<RowNumber> planted;
-    PlantVersePairs(std::max<std::size_t>(records / 50, 10), bank, planted);
+    const std::vector<Planted> planted =
+        PlantTwins(std::max<std::size_t>(records / 100, 10), bank, random);
     std::string status;
     const auto index = vorn::BuildBankIndex(bank, status);
     const vorn::ReadTextMatcher matcher(bank, index->Questions());
@@ -294,91 +295,122 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", recogniser->Unavailable().c_str());
         return 1;
     }
+    if (limitCharacters) recogniser->LimitCharacters(CharactersOf(bank));
     std::printf(
-        "bank: %u questions (%zu generated, %zu of them verse pairs one character "
-        "apart); %d pictures per size, style and line count\n",
-        bank.QuestionCount(), records, planted.size(), perKind);
+        "bank: %u questions (%zu generated, %zu near twins planted); seed %llu; %d pictures per "
+        "kind; %s%s\n",
+        bank.QuestionCount(), records, planted.size(), static_cast<unsigned long long>(seed),
+        perKind, firstWayOnly ? "first preparation only" : "best of the preparations",
+        limitCharacters ? ", recogniser limited to the bank's characters" : "");
 
     const double thresholds[] = {0.5, 0.6, 0.7, 0.8, 0.9};
     std::map<double, Tally> byThreshold;
-    std::map<std::pair<int, int>, Tally> byKind;  // size, style
+    std::map<PictureKind, Tally> byKind;
     std::vector<double> times;
     std::vector<std::string> wrongOnes;
-    Random random(2026);
-    for (const int size : kSizes) {
-        for (int style = 0; style < 2; ++style) {
-            for (int lines = 1; lines <= 2; ++lines) {
-                for (int n = 0; n < perKind; ++n) {
-                    // One picture in four shows a verse question, whose twin waits to be
-                    // mistaken for it.
-                    const RowNumber row =
-                        n % 4 == 0
-                            ? planted[static_cast<std::size_t>(
-                                  random.Below(static_cast<int>(planted.size())))]
-                            : static_cast<RowNumber>(1 + random.Below(static_cast<int>(records)));
-                    const QString question = QString::fromUtf8(
-                        bank.Questions(row).data(), static_cast<int>(bank.Questions(row).size()));
-                    const QImage picture =
-                        Render(question, size, kStyles[style].lightOnDark, lines == 2, random);
-                    const auto begin = Clock::now();
-                    const std::string read =
-                        recogniser->Recognise(vorn::PrepareForRecognition(picture));
-                    const vorn::ReadTextResult result = matcher.Match(read);
-                    times.push_back(
-                        std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-                    Tally& kind = byKind[{size, style}];
-                    ++kind.pictures;
-                    if (result.certain) {
-                        const bool right = SameAnswer(bank, result.matches.front().row, row);
-                        kind.right += right;
-                        kind.wrong += !right;
-                        if (!right) {
-                            wrongOnes.push_back(question.toStdString() + " read as " + read);
-                        }
-                    } else if (verbose) {
-                        std::printf("  missed (%d px): %s read as %s\n", size,
-                                    question.toStdString().c_str(), read.c_str());
-                        if (!saveTo.empty()) {
-                            picture.save(QString::fromStdString(saveTo + "/missed-" +
-                                                                std::to_string(row) + ".png"));
-                        }
-                    }
-                    if (!saveTo.empty() && n == 0) {
-                        picture.save(QString::fromStdString(saveTo + "/" + std::to_string(size) +
-                                                            "-" + std::to_string(style) + "-" +
-                                                            std::to_string(lines) + ".png"));
-                    }
-                    for (const double threshold : thresholds) {
-                        const vorn::ReadTextResult at = matcher.Match(read, threshold);
-                        Tally& tally = byThreshold[threshold];
-                        ++tally.pictures;
-                        if (at.certain) {
-                            const bool right = SameAnswer(bank, at.matches.front().row, row);
-                            tally.right += right;
-                            tally.wrong += !right;
-                        }
-                    }
+    for (const PictureKind kind : vorn::bench::kPictureKinds) {
+        // Only one kind, for tuning it: its pictures differ from those of a run of every kind.
+        if (onlyKind >= 0 && static_cast<int>(kind) != onlyKind) continue;
+        for (int n = 0; n < perKind; ++n) {
+            // Every other picture shows a planted twin, whose twins wait to be mistaken for it.
+            vorn::bench::QuizText quiz;
+            RowNumber row;
+            if (n % 2 == 0) {
+                const Planted& twin = planted[static_cast<std::size_t>(
+                    random.Below(static_cast<int>(planted.size())))];
+                row = twin.row;
+                quiz.keyWord = twin.keyWord;
+            } else {
+                row = static_cast<RowNumber>(1 + random.Below(static_cast<int>(records)));
+                quiz.keyWord = CjkOf(std::string(bank.Questions(row)), 4).right(2);
+            }
+            quiz.question = Text(bank.Questions(row));
+            const int rightOption = random.Below(4);
+            for (int option = 0; option < 4; ++option) {
+                const RowNumber other =
+                    option == rightOption
+                        ? row
+                        : static_cast<RowNumber>(1 + random.Below(static_cast<int>(records)));
+                quiz.options << Text(bank.Answers(other));
+            }
+            const vorn::bench::DrawnPicture drawn = DrawQuiz(kind, quiz, random);
+            const auto begin = Clock::now();
+            const vorn::BestReading reading =
+                Read(*recogniser, drawn.picture, matcher, firstWayOnly);
+            const vorn::ReadTextResult result = matcher.Match(reading.text);
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+            times.push_back(ms);
+            Tally& tally = byKind[kind];
+            ++tally.pictures;
+            tally.times.push_back(ms);
+            tally.preparations += reading.preparationsRead;
+            const std::u32string truth = vorn::ComparedCharacters(Utf8(drawn.text));
+            tally.characters += static_cast<double>(truth.size());
+            tally.errors += vorn::EditDistance(vorn::ComparedCharacters(reading.text), truth,
+                                               static_cast<int>(truth.size()) * 2);
+            const bool right = result.certain && SameAnswer(bank, result.matches.front().row, row);
+            tally.right += right;
+            if (result.certain && !right) {
+                ++tally.wrong;
+                wrongOnes.push_back(std::string(vorn::bench::KindName(kind)) + ": " +
+                                    Utf8(quiz.question) + " read as " + reading.text);
+            }
+            if (!result.certain && verbose) {
+                std::printf("  missed (%s): %s read as %s\n", vorn::bench::KindName(kind),
+                            Utf8(quiz.question).c_str(), reading.text.c_str());
+                for (const vorn::InkFinding way : vorn::kInkFindings) {
+                    std::printf(
+                        "    prepared way %d: %s\n", static_cast<int>(way),
+                        recogniser
+                            ->Recognise(vorn::PrepareForRecognition(drawn.picture, way).picture)
+                            .c_str());
+                }
+            }
+            if (!saveTo.empty() && (n == 0 || (verbose && !right))) {
+                // The picture, and what each way of preparing it gives the recogniser.
+                const std::string name = saveTo + "/" + std::to_string(static_cast<int>(kind)) +
+                                         "-" + std::to_string(n) + (right ? "" : "-missed");
+                drawn.picture.save(QString::fromStdString(name + ".png"));
+                for (const vorn::InkFinding way : vorn::kInkFindings) {
+                    vorn::PrepareForRecognition(drawn.picture, way)
+                        .picture.save(QString::fromStdString(
+                            name + "-way" + std::to_string(static_cast<int>(way)) + ".png"));
+                }
+            }
+            for (const double threshold : thresholds) {
+                const vorn::ReadTextResult at = matcher.Match(reading.text, threshold);
+                Tally& byAt = byThreshold[threshold];
+                ++byAt.pictures;
+                if (at.certain) {
+                    const bool rightAt = SameAnswer(bank, at.matches.front().row, row);
+                    byAt.right += rightAt;
+                    byAt.wrong += !rightAt;
                 }
             }
         }
     }
-    std::printf("\nthreshold %.2f (the program's): top-1 right / wrong answers shown\n",
+    std::printf("\nthreshold %.2f (the program's), per kind of picture:\n",
                 vorn::ReadTextMatcher::kDefaultThreshold);
+    std::printf("  %-22s %8s %7s %7s %7s %7s %9s %8s\n", "kind", "pictures", "top-1", "wrong",
+                "missed", "CER", "p95 ms", "ways");
     Tally all;
     for (const auto& [kind, tally] : byKind) {
-        std::printf("  %2d px, %-13s %4d pictures: %6.2f %% right, %d wrong\n", kind.first,
-                    kStyles[kind.second].name, tally.pictures, 100.0 * tally.right / tally.pictures,
-                    tally.wrong);
+        std::printf("  %-22s %8d %6.1f%% %7d %7d %6.1f%% %9.0f %8.2f\n",
+                    vorn::bench::KindName(kind), tally.pictures,
+                    100.0 * tally.right / tally.pictures, tally.wrong,
+                    tally.pictures - tally.right - tally.wrong,
+                    100.0 * tally.errors / std::max(1.0, tally.characters),
+                    Percentile(tally.times, 0.95), tally.preparations / tally.pictures);
         all.pictures += tally.pictures;
         all.right += tally.right;
         all.wrong += tally.wrong;
     }
-    std::printf("  all %d pictures: %.2f %% right, %.2f %% wrong answers shown (%d)\n",
-                all.pictures, 100.0 * all.right / all.pictures, 100.0 * all.wrong / all.pictures,
-                all.wrong);
+    std::printf("  all %d pictures: %.2f %% right, %d wrong answers shown\n", all.pictures,
+                100.0 * all.right / all.pictures, all.wrong);
     for (const std::string& wrong : wrongOnes) std::printf("    wrong: %s\n", wrong.c_str());
     std::printf(
-        "changed picture to questions found (prepare, recognise, match), one thread: "
+        "picture in memory to questions found (prepare, recognise, match), one thread: "
         "p50 %.0f ms, p95 %.0f ms\n",
         Percentile(times, 0.5), Percentile(times, 0.95));
     std::printf("\nthreshold   right    wrong shown\n");
@@ -387,5 +419,10 @@ int main(int argc, char** argv) {
                     tally.wrong);
     }
     if (matchRecords > 0) BenchMatching(matchRecords);
+    if (leastRight >= 0 && 100.0 * all.right < leastRight * all.pictures) {
+        std::fprintf(stderr, "only %d of %d pictures read right, fewer than %.0f %%\n", all.right,
+                     all.pictures, leastRight);
+        return 1;
+    }
     return 0;
 }

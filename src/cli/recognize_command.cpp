@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QString>
 #include <memory>
+#include <new>
 #include <ostream>
 
 #include "bank/question_bank.h"
@@ -12,12 +13,17 @@
 #include "file_errors.h"
 #include "json_writer.h"
 #include "loading/indexed_bank_load.h"
+#include "recognition/best_reading.h"
 #include "recognition/picture_preparation.h"
 #include "recognition/text_recogniser.h"
 #include "search/read_text_matcher.h"
 
 namespace vorn::cli {
 namespace {
+
+// A reading scoring this against its best match is taken without preparing the picture
+// another way (chosen with vorn-recognition-bench).
+constexpr double kClearReading = 0.85;
 
 void PrintReading(const QuestionBank& bank, const std::string& image, const std::string& text,
                   const ReadTextResult& result, std::ostream& out) {
@@ -47,6 +53,28 @@ void PrintReadingAsJson(const QuestionBank& bank, const std::string& image, cons
     out << "]}\n";
 }
 
+std::string TooLarge(QSize size) {
+    return "picture too large: " + std::to_string(size.width()) + "x" +
+           std::to_string(size.height()) + " pixels, at most " +
+           std::to_string(kMostPicturePixels) + " are read";
+}
+
+// The picture's reading: the one of its preparations that matches the bank best.
+BestReading ReadPicture(TextRecogniser& recogniser, const QImage& picture,
+                        const ReadTextMatcher& matcher) {
+    try {
+        return ReadBestPreparation(
+            recogniser, picture,
+            [&matcher](const std::string& text) {
+                const ReadTextResult result = matcher.Match(text);
+                return result.certain ? result.matches.front().score : 0.0;
+            },
+            kClearReading);
+    } catch (const std::bad_alloc&) {
+        return {std::string(), 0, 0, PreparationFault::OutOfMemory};
+    }
+}
+
 }  // namespace
 
 int RunRecognizeCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -71,6 +99,14 @@ int RunRecognizeCommand(const Arguments& args, std::ostream& out, std::ostream& 
     int exitStatus = 0;
     for (const std::string& image : parsed.positional) {
         QImageReader reader(QString::fromStdString(image));
+        // Refused before it is decoded: a small file may hold a huge picture.
+        if (const QSize size = reader.size();
+            size.isValid() &&
+            static_cast<std::int64_t>(size.width()) * size.height() > kMostPicturePixels) {
+            err << "vorn-cli recognize: " << image << ": " << TooLarge(size) << '\n';
+            exitStatus = 1;
+            continue;
+        }
         const QImage picture = reader.read();
         if (picture.isNull()) {
             // A missing file is named by the system's reason; a file of another kind by Qt's.
@@ -81,7 +117,16 @@ int RunRecognizeCommand(const Arguments& args, std::ostream& out, std::ostream& 
             exitStatus = 1;
             continue;
         }
-        const std::string text = recogniser->Recognise(PrepareForRecognition(picture));
+        const BestReading reading = ReadPicture(*recogniser, picture, matcher);
+        if (reading.fault != PreparationFault::None) {
+            err << "vorn-cli recognize: " << image << ": "
+                << (reading.fault == PreparationFault::TooLarge ? TooLarge(picture.size())
+                                                                : "out of memory")
+                << '\n';
+            exitStatus = 1;
+            continue;
+        }
+        const std::string& text = reading.text;
         const ReadTextResult result = matcher.Match(text);
         if (json) {
             PrintReadingAsJson(bank, image, text, result, out);

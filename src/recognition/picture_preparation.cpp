@@ -1,9 +1,13 @@
 #include "recognition/picture_preparation.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <new>
+
+#include "recognition/ink_maps.h"
+#include "recognition/non_strokes.h"
 
 namespace vorn {
 namespace {
@@ -15,6 +19,20 @@ constexpr int kInkRowShare = 50;  // one in fifty
 constexpr double kMostEnlarged = 4.0;
 // The margin of plain ground the recogniser wants around text, in pixels of the result.
 constexpr int kMargin = 12;
+// Ink differs from its ground by at least this much: below it, what the split finds on a
+// picture without text is the grain of the ground.
+constexpr int kLeastContrast = 40;
+// A straight run of ink this many times as long as the tallest line is tall is a rule, not a
+// stroke; and never one shorter than kShortestRule pixels.
+constexpr int kRuleLines = 4;
+constexpr int kShortestRule = 8;
+// No stroke is this thick, in pixels of the picture read (an odd number); the rim around a
+// blot that goes with it, its soft edge.
+constexpr int kThickestStroke = 7;
+constexpr int kBlotRim = 2;
+// A column of ink longer than the tallest line by this much (or a quarter of the line) is the
+// side of a frame.
+constexpr int kFrameOverhang = 2;
 
 }  // namespace
 
@@ -31,6 +49,7 @@ int SplittingGrey(const QImage& grey) {
     double sumBelow = 0;
     double bestSpread = -1;
     int best = 128;
+    int bestLast = 128;
     for (int i = 0; i < 256; ++i) {
         below += static_cast<double>(counts[i]);
         sumBelow += i * static_cast<double>(counts[i]);
@@ -42,9 +61,12 @@ int SplittingGrey(const QImage& grey) {
         if (spread > bestSpread) {
             bestSpread = spread;
             best = i;
+            bestLast = i;
+        } else if (spread == bestSpread && bestLast == i - 1) {
+            bestLast = i;  // no grey between: the split is as good anywhere in the gap
         }
     }
-    return best;
+    return (best + bestLast) / 2;
 }
 
 int TallestLine(const QImage& grey, int splitAt) {
@@ -103,44 +125,67 @@ std::vector<QRect> TextLines(const QImage& prepared) {
     return lines;
 }
 
-QImage PrepareForRecognition(const QImage& picture) {
+PreparedPicture PrepareForRecognition(const QImage& picture, InkFinding how) {
     if (picture.isNull()) return {};
-    QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-    // Text covers less of the area than its ground: if the light group is the smaller, the
-    // text is light on dark and is turned round.
-    const int split = SplittingGrey(grey);
-    std::uint64_t light = 0;
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* line = grey.constScanLine(y);
-        for (int x = 0; x < grey.width(); ++x) light += line[x] > split;
+    if (static_cast<std::int64_t>(picture.width()) * picture.height() > kMostPicturePixels) {
+        return {QImage(), PreparationFault::TooLarge};
     }
-    const std::uint64_t pixels = static_cast<std::uint64_t>(grey.width()) * grey.height();
-    int darkSplit = split;
-    if (light * 2 < pixels) {
+    try {
+        QImage grey;
+        switch (how) {
+            case InkFinding::DistanceFromGround:
+                grey = InkByDistanceFromGround(picture);
+                break;
+            case InkFinding::TextColour:
+                grey = InkOfTextColour(picture);
+                if (grey.isNull()) return {QImage(), PreparationFault::NoInk};
+                break;
+            case InkFinding::OneSplit:
+                grey = InkByOneSplit(picture);
+                break;
+        }
+        if (grey.isNull()) return {QImage(), PreparationFault::OutOfMemory};
+        // The maps give ink light; from here on it is dark, as the recogniser wants it.
         grey.invertPixels();
-        darkSplit = 255 - split - 1;
+        const int split = std::min(SplittingGrey(grey), 255 - kLeastContrast);
+        ClearThickBlots(grey, split, kThickestStroke / 2, kBlotRim);
+        // Rules across half the area first: their rows would make the text's lines look tall.
+        ClearStraightRuns(grey, split, std::max(grey.width() / 2, kShortestRule), 0);
+        int tallest = TallestLine(grey, split);
+        if (tallest > 0) {
+            ClearStraightRuns(grey, split, std::max(kRuleLines * tallest, kShortestRule),
+                              tallest + std::max(kFrameOverhang, tallest / 4));
+            tallest = TallestLine(grey, split);
+        }
+        const double pixels = static_cast<double>(grey.width()) * grey.height();
+        const double factor =
+            std::min(tallest == 0 ? 1.0
+                                  : std::clamp(static_cast<double>(kRecognisedLineHeight) / tallest,
+                                               1.0, kMostEnlarged),
+                     std::max(1.0, std::sqrt(static_cast<double>(kMostPicturePixels) / pixels)));
+        const QSize size(static_cast<int>(grey.width() * factor),
+                         static_cast<int>(grey.height() * factor));
+        QImage scaled = factor == 1.0
+                            ? grey
+                            : grey.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage framed(size + QSize(2 * kMargin, 2 * kMargin), QImage::Format_Grayscale8);
+        if (scaled.isNull() || framed.isNull()) return {QImage(), PreparationFault::OutOfMemory};
+        // Black and white: the specks of a textured ground fall to white, where the
+        // recogniser's own split lost whole lines to them (vorn-recognition-bench).
+        framed.fill(255);
+        for (int y = 0; y < scaled.height(); ++y) {
+            const uchar* line = scaled.constScanLine(y);
+            uchar* out = framed.scanLine(y + kMargin) + kMargin;
+            for (int x = 0; x < scaled.width(); ++x) out[x] = line[x] <= split ? 0 : 255;
+        }
+        return {framed, PreparationFault::None};
+    } catch (const std::bad_alloc&) {
+        return {QImage(), PreparationFault::OutOfMemory};
     }
-    const int tallest = TallestLine(grey, darkSplit);
-    const double factor =
-        tallest == 0
-            ? 1.0
-            : std::clamp(static_cast<double>(kRecognisedLineHeight) / tallest, 1.0, kMostEnlarged);
-    const QSize size(qRound(grey.width() * factor), qRound(grey.height() * factor));
-    QImage scaled =
-        factor == 1.0 ? grey : grey.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Black and white at the best split: the specks of a textured ground fall to white, where
-    // the recogniser's own split lost whole lines to them (vorn-recognition-bench).
-    const int at = SplittingGrey(scaled);
-    for (int y = 0; y < scaled.height(); ++y) {
-        uchar* line = scaled.scanLine(y);
-        for (int x = 0; x < scaled.width(); ++x) line[x] = line[x] <= at ? 0 : 255;
-    }
-    QImage framed(size + QSize(2 * kMargin, 2 * kMargin), QImage::Format_Grayscale8);
-    framed.fill(Qt::white);
-    QPainter painter(&framed);
-    painter.drawImage(kMargin, kMargin, scaled);
-    painter.end();
-    return framed;
+}
+
+QImage PrepareForRecognition(const QImage& picture) {
+    return PrepareForRecognition(picture, kInkFindings[0]).picture;
 }
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "recognition/best_reading.h"
 #include "recognition/text_recogniser.h"
 
 namespace vorn {
@@ -26,6 +27,11 @@ public:
     // object's thread. Pictures sent while one is being read wait their turn.
     void Recognise(const QImage& picture, quint64 ticket);
 
+    // From the next picture on, each is prepared several ways and the reading the judge scores
+    // best is given (see best_reading.h); the judge is called on the worker's thread. Without
+    // one, the picture is read prepared the first way only.
+    void JudgeReadingsWith(ReadingJudge judge, double clear);
+
 signals:
     // text is what was read (UTF-8 in a QString); unavailable, if not empty, says why nothing
     // could be read at all.
@@ -36,6 +42,8 @@ private:
     QThread thread_;
     QObject* context_;                            // lives on thread_: what the pictures are sent to
     std::unique_ptr<TextRecogniser> recogniser_;  // used on thread_ only
+    ReadingJudge judge_;                          // used on thread_ only
+    double clear_ = 0;                            // used on thread_ only
 };
 
 }  // namespace vorn

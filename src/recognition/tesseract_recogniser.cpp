@@ -40,6 +40,10 @@ public:
 
     std::string Unavailable() const override { return unavailable_; }
 
+    void LimitCharacters(const std::string& characters) override {
+        api_.SetVariable("tessedit_char_whitelist", characters.c_str());
+    }
+
     std::string Recognise(const QImage& prepared) override {
         if (!unavailable_.empty() || prepared.isNull()) return {};
         const QImage grey = prepared.convertToFormat(QImage::Format_Grayscale8);

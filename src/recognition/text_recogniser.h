@@ -17,6 +17,9 @@ public:
 
     // The text read, UTF-8, its lines joined; empty when nothing was read.
     virtual std::string Recognise(const QImage& prepared) = 0;
+
+    // From now on reads only these characters (UTF-8); empty for every character.
+    virtual void LimitCharacters(const std::string& characters) { static_cast<void>(characters); }
 };
 
 // The recogniser this program was built with, its Simplified Chinese model loaded.

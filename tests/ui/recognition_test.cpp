@@ -2,10 +2,13 @@
 // a rendered question, found in a bank by the matcher.
 #include <QFont>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
 
+#include "recognition/best_reading.h"
 #include "recognition/picture_preparation.h"
 #include "recognition/recognition_worker.h"
 #include "search/bank_index.h"
@@ -28,6 +31,119 @@ QImage Rendered(const QString& text, int pixelSize, QColor ink, QColor ground) {
     return picture;
 }
 
+// Text drawn at a set place on a picture of a set size, over whatever ground was painted.
+constexpr int kWidth = 260;
+constexpr int kHeight = 48;
+constexpr int kTextSize = 18;
+
+QFont TestFont() {
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(kTextSize);
+    return font;
+}
+
+QPainterPath TextPath(const QString& text) {
+    QPainterPath path;
+    path.addText(QPointF(20, 12 + QFontMetrics(TestFont()).ascent()), TestFont(), text);
+    return path;
+}
+
+// Grounds games draw text on, each with the text drawn on it.
+QImage BusySceneWithOutlinedText(const QString& text) {
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 12; ++i) {
+        // Stripes and blocks of many colours, as a scene behind a line of text.
+        painter.fillRect(i * kWidth / 12, 0, kWidth / 12, kHeight,
+                         QColor((i * 97) % 256, (i * 53 + 80) % 256, (i * 151 + 30) % 256));
+        painter.fillRect(i * kWidth / 12 + 5, (i * 7) % kHeight, 9, 15,
+                         QColor((i * 31 + 140) % 256, (i * 67) % 256, (i * 11 + 200) % 256));
+    }
+    const QPainterPath path = TextPath(text);
+    painter.fillPath(path.translated(2, 2), QColor(0, 0, 0, 150));
+    painter.strokePath(path,
+                       QPen(QColor(20, 15, 10), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(path, QColor(255, 225, 90));
+    return picture;
+}
+
+QImage FramedText(const QString& text) {
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    picture.fill(QColor(30, 30, 45));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(TextPath(text), QColor(240, 240, 240));
+    painter.setPen(QPen(QColor(200, 170, 90), 2));
+    painter.drawRect(QRect(4, 4, kWidth - 9, kHeight - 9));
+    return picture;
+}
+
+// Light text on a dark panel, its first two characters red.
+QImage TextWithRedWord(const QString& text) {
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    picture.fill(QColor(20, 20, 30));
+    QPainter painter(&picture);
+    // A strip of bright scene above the panel, inside the area.
+    painter.fillRect(0, 0, kWidth, 8, QColor(250, 250, 230));
+    painter.setRenderHint(QPainter::Antialiasing);
+    // All but the first two characters white; those red.
+    painter.fillPath(TextPath(text), QColor(240, 240, 240));
+    painter.setClipRect(0, 0, 20 + 2 * kTextSize, kHeight);
+    painter.fillPath(TextPath(text), QColor(220, 30, 30));
+    return picture;
+}
+
+QImage StainedPaperText(const QString& text) {
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    picture.fill(QColor(236, 228, 208));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const QPointF centre : {QPointF(60, 40), QPointF(170, 8), QPointF(235, 30)}) {
+        QRadialGradient stain(centre, 16);
+        stain.setColorAt(0, QColor(110, 80, 40, 200));
+        stain.setColorAt(0.6, QColor(110, 80, 40, 170));
+        stain.setColorAt(1, QColor(110, 80, 40, 0));
+        painter.setBrush(stain);
+        painter.drawEllipse(centre, 16, 12);
+    }
+    painter.fillPath(TextPath(text), QColor(30, 25, 20));
+    return picture;
+}
+
+// The same text, black on white: what any of them should come to when prepared. Outlined, the
+// fill is what is left inside the outline.
+QImage PlainText(const QString& text, bool outlined = false) {
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (outlined) {
+        painter.strokePath(TextPath(text),
+                           QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+    painter.fillPath(TextPath(text), Qt::black);
+    return picture;
+}
+
+// Pixels where two prepared pictures differ, for each ink pixel of the second; 1 when their
+// sizes differ (they were enlarged differently, so found lines of different heights).
+double Disagreement(const QImage& prepared, const QImage& reference) {
+    if (prepared.size() != reference.size()) return 1.0;
+    int differ = 0;
+    int ink = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            const bool a = qGray(prepared.pixel(x, y)) < 128;
+            const bool b = qGray(reference.pixel(x, y)) < 128;
+            differ += a != b;
+            ink += b;
+        }
+    }
+    return static_cast<double>(differ) / std::max(1, ink);
+}
+
 // Reports which thread it read on, and reads every picture as the same text.
 class ThreadNotingRecogniser : public TextRecogniser {
 public:
@@ -40,6 +156,18 @@ public:
 
 private:
     std::atomic<QThread*>& readOn_;
+};
+
+// Reads the n-th picture it is given as "第n次".
+class CountingRecogniser : public TextRecogniser {
+public:
+    std::string Unavailable() const override { return {}; }
+    std::string Recognise(const QImage& prepared) override {
+        return prepared.isNull() ? "" : "第" + std::to_string(++read_) + "次";
+    }
+
+private:
+    int read_ = 0;
 };
 
 class MissingModel : public TextRecogniser {
@@ -88,6 +216,110 @@ private slots:
         const QImage prepared = PrepareForRecognition(plain);
         QCOMPARE(prepared.height(), 20 + 24);
         QVERIFY(PrepareForRecognition(QImage()).isNull());
+    }
+
+    // Each ground game text is drawn on comes, prepared one of the ways, to the same dark
+    // strokes on white as the plain text: outlines and shadows on a busy scene, a frame, a red
+    // word among white ones, dark stains on paper.
+    void TextOnGamesGroundsComesOutAsPlainText() {
+        const QString text = QStringLiteral("长城的起点是哪里");
+        struct Case {
+            const char* name;
+            QImage picture;
+            InkFinding way;
+            bool outlined;
+        };
+        const Case cases[] = {
+            {"outlined on a busy scene", BusySceneWithOutlinedText(text), InkFinding::TextColour,
+             true},
+            {"frame", FramedText(text), InkFinding::DistanceFromGround, false},
+            {"red word", TextWithRedWord(text), InkFinding::DistanceFromGround, false},
+            {"stains", StainedPaperText(text), InkFinding::DistanceFromGround, false},
+        };
+        for (const Case& c : cases) {
+            const QImage reference = PrepareForRecognition(PlainText(text, c.outlined));
+            const PreparedPicture prepared = PrepareForRecognition(c.picture, c.way);
+            if (prepared.picture.size() != reference.size()) {
+                qWarning() << c.name << prepared.picture.size() << reference.size();
+            }
+            QCOMPARE(prepared.fault, PreparationFault::None);
+            const double disagreement = Disagreement(prepared.picture, reference);
+            QVERIFY2(disagreement < 0.25,
+                     qPrintable(QStringLiteral("%1: %2").arg(c.name).arg(disagreement)));
+        }
+    }
+
+    // The first way, the one read first, already takes out a frame and keeps a red word.
+    void TheFirstWayTakesOutFramesAndKeepsColouredWords() {
+        const QString text = QStringLiteral("长城的起点是哪里");
+        const QImage reference = PrepareForRecognition(PlainText(text));
+        for (const QImage& picture : {FramedText(text), TextWithRedWord(text)}) {
+            QVERIFY(Disagreement(PrepareForRecognition(picture), reference) < 0.25);
+        }
+    }
+
+    // A picture past the limit is refused; one within it is enlarged no further than the
+    // limit allows, however thin its lines.
+    void PicturesAreNeverPreparedPastTheLimit() {
+        QImage huge(4097, 4097, QImage::Format_Grayscale8);
+        huge.fill(255);
+        for (const InkFinding way : kInkFindings) {
+            const PreparedPicture prepared = PrepareForRecognition(huge, way);
+            QCOMPARE(prepared.fault, PreparationFault::TooLarge);
+            QVERIFY(prepared.picture.isNull());
+        }
+        QVERIFY(PrepareForRecognition(huge).isNull());
+        // Lines one pixel tall would be enlarged four times.
+        QImage striped(2000, 2000, QImage::Format_Grayscale8);
+        for (int y = 0; y < striped.height(); ++y) {
+            std::fill_n(striped.scanLine(y), striped.width(), y % 3 == 0 ? 0 : 255);
+            for (int x = 0; x < striped.width(); x += 7) striped.scanLine(y)[x] = 255;
+        }
+        const PreparedPicture prepared =
+            PrepareForRecognition(striped, InkFinding::DistanceFromGround);
+        QCOMPARE(prepared.fault, PreparationFault::None);
+        const qint64 pixels = qint64(prepared.picture.width()) * prepared.picture.height();
+        QVERIFY2(pixels <= kMostPicturePixels + 4 * 12 * (4096 + 12),
+                 qPrintable(QString::number(pixels)));
+        QVERIFY(prepared.picture.width() > striped.width());
+    }
+
+    // Each preparation is read until one is judged clear; otherwise the best judged wins.
+    void TheBestJudgedPreparationIsKept() {
+        const QImage picture =
+            Rendered(QStringLiteral("中国的首都是哪里"), 16, Qt::black, Qt::white);
+        const ReadingJudge judge = [](const std::string& text) {
+            return text == "第1次" ? 0.3 : text == "第2次" ? 0.7 : 0.5;
+        };
+        struct Case {
+            double clear;
+            const char* text;
+            int read;
+        };
+        const Case cases[] = {{0.9, "第2次", 3}, {0.6, "第2次", 2}, {0.2, "第1次", 1}};
+        for (const Case& c : cases) {
+            CountingRecogniser recogniser;
+            const BestReading best = ReadBestPreparation(recogniser, picture, judge, c.clear);
+            QCOMPARE(best.text, std::string(c.text));
+            QCOMPARE(best.preparationsRead, c.read);
+            QCOMPARE(best.fault, PreparationFault::None);
+        }
+        CountingRecogniser unjudged;
+        const BestReading first = ReadBestPreparation(unjudged, picture, {}, 0.9);
+        QCOMPARE(first.text, std::string("第1次"));
+        QCOMPARE(first.preparationsRead, 1);
+    }
+
+    void TheWorkerSaysWhenAnAreaIsTooLargeToRead() {
+        RecognitionWorker worker([] { return std::make_unique<CountingRecogniser>(); });
+        QSignalSpy spy(&worker, &RecognitionWorker::Recognised);
+        QImage huge(5000, 5000, QImage::Format_Grayscale8);
+        huge.fill(200);
+        worker.Recognise(huge, 3);
+        QTRY_COMPARE(spy.count(), 1);
+        QVERIFY(spy.at(0).at(1).toString().isEmpty());
+        QVERIFY2(spy.at(0).at(2).toString().contains(QStringLiteral("太大")),
+                 qPrintable(spy.at(0).at(2).toString()));
     }
 
     void TheWorkerReadsOnItsOwnThread() {

@@ -491,6 +491,44 @@ TEST(Cli, RecognizeReadsEachPictureAndListsTheBestMatches) {
         << plain.out;
 }
 
+// A small file may hold a picture too large to read: it is refused before it is decoded, with a
+// message and exit status 1, and the other pictures are still read.
+TEST(Cli, RecognizeRefusesAPictureTooLargeToRead) {
+    TempFolder folder;
+    folder.Write("vorn.dat", kBank);
+    RenderedQuestion(folder, "question.png", QStringLiteral("三角形的内角和是多少度？"));
+    QImage striped(5000, 5000, QImage::Format_Grayscale8);
+    for (int y = 0; y < striped.height(); ++y) {
+        std::fill_n(striped.scanLine(y), striped.width(), y % 4 == 0 ? 0 : 255);
+    }
+    ASSERT_TRUE(striped.save(QString::fromStdString(folder.Path("huge.png")), "PNG"));
+    const CliRun run = RunCli(folder, {"recognize", "huge.png", "question.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "vorn-cli recognize: huge.png: picture too large: 5000x5000 pixels, at most "
+              "16777216 are read\n");
+    EXPECT_EQ(run.out.rfind("question.png\t", 0), 0u) << run.out;
+}
+
+// Memory running out while a picture is prepared is said, never an empty reading with status 0.
+TEST(Cli, RecognizeRunningOutOfMemoryFails) {
+    TempFolder folder;
+    folder.Write("vorn.dat", kBank);
+    QImage striped(4000, 4000, QImage::Format_Grayscale8);
+    for (int y = 0; y < striped.height(); ++y) {
+        std::fill_n(striped.scanLine(y), striped.width(), y % 3 == 0 ? 0 : 255);
+    }
+    ASSERT_TRUE(striped.save(QString::fromStdString(folder.Path("big.png")), "PNG"));
+    const std::string limited = folder.Write(
+        "limited.sh", "#!/bin/sh\nulimit -v 200000\nexec " + Quote(VORN_CLI) + " \"$@\"\n");
+    std::filesystem::permissions(limited, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    const CliRun run = RunCli(folder, {"recognize", "big.png"}, "", limited);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("vorn-cli recognize: "), std::string::npos) << run.err;
+}
+
 TEST(Cli, RecognizeShowsNothingWhenNoQuestionIsCloseEnough) {
     TempFolder folder;
     folder.Write("vorn.dat", kBank);
