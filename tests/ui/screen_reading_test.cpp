@@ -127,6 +127,8 @@ public:
             [this] { return std::make_unique<FakeCapture>(desktop); },
             [this] { return std::make_unique<FakeRecogniser>(desktop); });
     }
+    // A reading held when a check failed would keep the window from closing.
+    ~Reading() { desktop.Hold(false); }
     QAction* Action(const char* name) { return harness.form().findChild<QAction*>(name); }
     // Waits until the area has been looked at count more times.
     bool AwaitLooks(int count) {
