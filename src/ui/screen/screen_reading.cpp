@@ -111,8 +111,10 @@ void ScreenReading::PickArea() {
 
 void ScreenReading::ShowOverlay() {
     if (overlay_ && overlay_->isVisible()) return;
-    // An area marked is an area to read: the model loads while the player marks it.
+    // An area marked is an area to read: the model loads, and the bank's pairs are indexed,
+    // while the player marks it.
     Worker();
+    IndexPairs();
     const QRect desktop = Capture().DesktopBounds();
     overlay_ = new AreaOverlay(Capture().Grab(desktop), desktop);
     connect(overlay_, &AreaOverlay::Chosen, this, &ScreenReading::TakeArea);
