@@ -54,6 +54,7 @@
 #include "ui/main/form1.h"
 #include "ui/screen/area_overlay.h"
 #include "ui/screen/screen_reading.h"
+#include "ui/screen/screen_watch.h"
 #include "ui_bench_support.h"
 
 namespace vorn::bench {
@@ -509,13 +510,44 @@ int main(int argc, char** argv) {
     still.ScreenReader().UseSources([&looks] { return std::make_unique<CountedCapture>(looks); },
                                     CreateTextRecogniser);
     SetLookInterval(still, options.lookMs);
+    // Not watching yet: the windows first take their places and draw themselves, which would
+    // be changes to read.
+    SaveExtraSettings(ExtraSettings(), kExtraSettingsFileName);
     still.Startup();
+    // The main window away from the panel: its lists filling there would be a change to read.
+    still.move(kAreaAt.x(), kAreaAt.y() + kPanelSize.height() + 80);
     panel.raise();
+    QTimer::singleShot(1000, qApp, &QCoreApplication::quit);
+    QApplication::exec();
     ListWatch stillLists(still);
     still.ScreenReader().Restore(Watching(QRect(kAreaAt, kPanelSize)));
     // The first reading of the panel, and the index of the bank built, before the count starts.
-    QTimer::singleShot(3000, qApp, &QCoreApplication::quit);
+    const Clock::time_point patience = Clock::now() + std::chrono::seconds(60);
+    while (stillLists.Fillings() == 0 && Clock::now() < patience) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+    QTimer::singleShot(2000, qApp, &QCoreApplication::quit);
     QApplication::exec();
+    // What one look costs, by its parts: the picture taken, and its fingerprint.
+    {
+        const auto capture = CreateScreenCapture();
+        const QRect area(kAreaAt, kPanelSize);
+        constexpr int kParts = 200;
+        QImage picture;
+        const double grabbing = ThreadMs();
+        for (int i = 0; i < kParts; ++i) picture = capture->Grab(area);
+        const double grabMs = (ThreadMs() - grabbing) / kParts;
+        const std::uint64_t first = PictureFingerprint(picture);
+        bool same = true;
+        const double hashing = ThreadMs();
+        for (int i = 0; i < kParts; ++i) same = same && PictureFingerprint(picture) == first;
+        const double hashMs = (ThreadMs() - hashing) / kParts;
+        std::printf(
+            "\none look at the %dx%d area: the picture taken %.3f ms, its fingerprint "
+            "%.3f ms of processor time%s\n",
+            kPanelSize.width(), kPanelSize.height(), grabMs, hashMs,
+            same ? "" : " (A STILL PICTURE'S FINGERPRINT CHANGED)");
+    }
     const int readBefore = stillLists.Fillings();
     const int looksBefore = looks;
     const double startCpu = ProcessMs();
