@@ -38,6 +38,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -85,6 +86,14 @@ QString Text(const QuestionBank& bank, std::string_view (QuestionBank::*column)(
              RowNumber row) {
     const std::string_view text = (bank.*column)(row);
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+// The system's load average over the last minute, as the kernel gives it.
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string minute;
+    file >> minute;
+    return minute.empty() ? std::string("unknown") : minute;
 }
 
 // The desktop: where the question area lies, and the size of the pictures of each kind.
@@ -388,9 +397,9 @@ int main(int argc, char** argv) {
 
     std::printf(
         "vorn-watch-bench: %zu records, %d changes per kind, seed %llu, a look every %d ms; the "
-        "recogniser's model loads in %.0f ms (%.0f ms of processor time)\n",
+        "recogniser's model loads in %.0f ms (%.0f ms of processor time); load average %s\n",
         options.records, options.changes, static_cast<unsigned long long>(options.seed),
-        options.lookMs, loadMs, loadCpuMs);
+        options.lookMs, loadMs, loadCpuMs, LoadAverage().c_str());
 
     // ---- Latency through the watching path ----
     struct Trial {
@@ -455,7 +464,14 @@ int main(int argc, char** argv) {
             }
             for (std::size_t k = 0; k < std::size(kKinds); ++k) {
                 const QRect area(kAreaAt, kKinds[k].panel ? kPanelSize : kLineSize);
+                // Watching the new area starts with a reading of what it shows now, which is
+                // no trial's.
+                const int before = lists.Fillings();
                 onWindow([&form, area] { form.ScreenReader().Restore(Watching(area)); });
+                Clock::time_point at;
+                double cpu = 0;
+                QString first;
+                lists.Await(before, std::chrono::seconds(10), at, cpu, first);
                 for (const Trial& trial : trials[k]) {
                     // A quiet spell, then the change at a moment that falls anywhere between looks.
                     std::this_thread::sleep_for(
@@ -490,6 +506,7 @@ int main(int argc, char** argv) {
     for (std::size_t k = 0; k < std::size(kKinds); ++k) {
         Report((std::string("watched: ") + kKinds[k].name).c_str(), watched[k]);
     }
+    std::vector<double> firstReadings;
     for (std::size_t k = 0; k < std::size(kKinds); ++k) {
         std::vector<QImage> pictures;
         std::vector<RowNumber> rows;
@@ -497,9 +514,16 @@ int main(int argc, char** argv) {
             pictures.push_back(trial.picture);
             rows.push_back(trial.row);
         }
-        Report((std::string("from memory: ") + kKinds[k].name).c_str(),
-               ReadFromMemory(options.records, pictures, rows));
+        const Timing timing = ReadFromMemory(options.records, pictures, rows);
+        Report((std::string("from memory: ") + kKinds[k].name).c_str(), timing);
+        firstReadings.push_back(timing.wallMs.front());
+        firstReadings.push_back(timing.processorMs.front());
     }
+    // Each kind was read from memory by a fresh recogniser: its first reading on its own.
+    std::printf(
+        "the first reading of a fresh recogniser, question alone: %.1f ms (%.1f ms of "
+        "processor time); whole quiz panel: %.1f ms (%.1f ms)\n",
+        firstReadings[0], firstReadings[1], firstReadings[2], firstReadings[3]);
 
     // ---- A still area, through the real X capture ----
     std::atomic<int> looks{0};
@@ -561,5 +585,6 @@ int main(int argc, char** argv) {
         "processor time: %.2f %% of one core (the X server's share not counted)\n",
         kPanelSize.width(), kPanelSize.height(), looks - looksBefore, wallMs / 1e3,
         stillLists.Fillings() - readBefore, cpuMs, 100 * cpuMs / wallMs);
+    std::printf("load average at the end %s\n", LoadAverage().c_str());
     return 0;
 }
