@@ -31,7 +31,7 @@ Percentiles Summarise(std::vector<double> times) {
         const auto rank = static_cast<std::size_t>(std::ceil(fraction * times.size()));
         return times[std::max<std::size_t>(rank, 1) - 1];
     };
-    return {at(0.5), at(0.99), times.back()};
+    return {at(0.5), at(0.95), at(0.99), times.back()};
 }
 
 }  // namespace vorn::bench

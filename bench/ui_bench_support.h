@@ -43,6 +43,7 @@ void WriteBank(std::size_t records, const std::string& path, std::size_t sourceR
 
 struct Percentiles {
     double p50 = 0;
+    double p95 = 0;
     double p99 = 0;
     double max = 0;
 };

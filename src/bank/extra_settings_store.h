@@ -12,7 +12,7 @@ inline constexpr char kExtraSettingsFileName[] = "vorn-extra.ini";
 struct ExtraSettings {
     int AllReadings = 1;  // 1: initials search follows every reading of a character
     int ReadScreen = 0;   // 1: the question area of the screen is watched and read
-    int AnswerFloat = 1;  // 1: the answer found by reading also shows just below the area
+    int AnswerFloat = 1;  // 1: the answer found by reading also shows beside the area
     // The question area on the desktop, in pixels; none while its width or height is 0.
     int AreaLeft = 0;
     int AreaTop = 0;

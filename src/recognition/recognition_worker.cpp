@@ -38,6 +38,12 @@ RecognitionWorker::~RecognitionWorker() {
     recogniser_.reset();
 }
 
+void RecognitionWorker::LoadRecogniser() {
+    QMetaObject::invokeMethod(context_, [this] {
+        if (!recogniser_) recogniser_ = factory_();
+    });
+}
+
 void RecognitionWorker::Recognise(const QImage& picture, quint64 ticket) {
     QPointer<RecognitionWorker> self(this);
     QMetaObject::invokeMethod(context_, [this, self, picture, ticket] {

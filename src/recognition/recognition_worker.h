@@ -23,6 +23,10 @@ public:
     explicit RecognitionWorker(RecogniserFactory factory, QObject* parent = nullptr);
     ~RecognitionWorker() override;
 
+    // Makes the recogniser on the worker's thread now, unless made already: its model takes a
+    // second to load, which the first picture would otherwise wait for.
+    void LoadRecogniser();
+
     // Prepares and reads the picture on the worker's thread; Recognised follows on this
     // object's thread. Pictures sent while one is being read wait their turn.
     void Recognise(const QImage& picture, quint64 ticket);

@@ -66,9 +66,15 @@ public:
                 api_.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
             }
             if (text == nullptr) continue;
+            // One line of the picture, one line of the reading: the matcher tells a quiz panel's
+            // title, question and options apart by their lines.
+            std::string read;
             for (const char* c = text.get(); *c != '\0'; ++c) {
-                if (*c != '\n') joined += *c;
+                if (*c != '\n') read += *c;
             }
+            if (read.empty()) continue;
+            if (!joined.empty()) joined += '\n';
+            joined += read;
         }
         api_.Clear();
         return joined;

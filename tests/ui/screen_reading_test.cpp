@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMutex>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWaitCondition>
 #include <atomic>
 
 #include "bank/extra_settings_store.h"
@@ -16,6 +18,7 @@
 #include "import/unknown_questions.h"
 #include "platform/codepage.h"
 #include "ui/screen/answer_float.h"
+#include "ui/screen/answer_place.h"
 #include "ui/screen/area_overlay.h"
 
 namespace vorn::testing {
@@ -39,7 +42,19 @@ struct FakeDesktop {
     // If set, every second reading gives this instead: a reading that does not hold still.
     std::string otherwise;
     std::string recogniserUnavailable;
+    std::atomic<int> recognisers{0};  // made
     std::atomic<int> recognitions{0};
+    // While held, a reading waits in the recogniser, with the text shown when it began.
+    bool held = false;
+    QWaitCondition letGo;
+    // While restless, the screen changes at every look.
+    std::atomic<bool> restless{false};
+
+    void Hold(bool on) {
+        QMutexLocker lock(&mutex);
+        held = on;
+        if (!on) letGo.wakeAll();
+    }
 
     // A new question on screen: the pixels change and reading them gives the text.
     void Show(const std::string& question, QColor colour) {
@@ -56,6 +71,7 @@ public:
     QRect DesktopBounds() const override { return desktop_.screen.rect(); }
     QImage Grab(const QRect& area) override {
         ++desktop_.grabs;
+        if (desktop_.restless) desktop_.screen.fill(QColor::fromRgb(desktop_.grabs * 7919));
         if (area.isEmpty() || !desktop_.screen.rect().contains(area)) return {};
         return desktop_.screen.copy(area);
     }
@@ -66,15 +82,18 @@ private:
 
 class FakeRecogniser : public TextRecogniser {
 public:
-    explicit FakeRecogniser(FakeDesktop& desktop) : desktop_(desktop) {}
+    explicit FakeRecogniser(FakeDesktop& desktop) : desktop_(desktop) { ++desktop_.recognisers; }
     std::string Unavailable() const override {
         QMutexLocker lock(&desktop_.mutex);
         return desktop_.recogniserUnavailable;
     }
     std::string Recognise(const QImage&) override {
-        const int count = ++desktop_.recognitions;
         QMutexLocker lock(&desktop_.mutex);
-        return !desktop_.otherwise.empty() && count % 2 == 0 ? desktop_.otherwise : desktop_.text;
+        const int count = ++desktop_.recognitions;
+        const std::string read =
+            !desktop_.otherwise.empty() && count % 2 == 0 ? desktop_.otherwise : desktop_.text;
+        while (desktop_.held) desktop_.letGo.wait(&desktop_.mutex);
+        return read;
     }
 
 private:
@@ -113,6 +132,8 @@ public:
             [this] { return std::make_unique<FakeCapture>(desktop); },
             [this] { return std::make_unique<FakeRecogniser>(desktop); });
     }
+    // A reading held when a check failed would keep the window from closing.
+    ~Reading() { desktop.Hold(false); }
     QAction* Action(const char* name) { return harness.form().findChild<QAction*>(name); }
     // Waits until the area has been looked at count more times.
     bool AwaitLooks(int count) {
@@ -169,7 +190,8 @@ private slots:
         auto* answer = TopLevel<AnswerFloat>("answerFloat");
         QVERIFY(answer != nullptr);
         QCOMPARE(answer->text(), QStringLiteral("疑是地上霜"));
-        QCOMPARE(answer->geometry().topLeft(), QPoint(10, 20 + 40 + AnswerFloat::kGap));
+        // Right of the area, level with its top: the lines under the area stay in sight.
+        QCOMPARE(answer->geometry().topLeft(), QPoint(10 + 200 + kAnswerGap, 20));
         QVERIFY(answer->testAttribute(Qt::WA_TransparentForMouseEvents));
         QVERIFY(answer->windowFlags().testFlag(Qt::WindowTransparentForInput));
         QVERIFY(answer->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
@@ -187,6 +209,80 @@ private slots:
         // Typing still searches and replaces the lists.
         harness.Type(QStringLiteral("下一句"));
         QCOMPARE(harness.ListTexts("List1"), QStringList({"举头望明月的下一句是？"}));
+    }
+
+    // A question that gives way to another while it is being read is never shown: its reading
+    // is dropped and the newer picture read instead.
+    void aReadingOvertakenByANewerPictureIsDropped() {
+        Reading reading(kWatching);
+        auto& harness = reading.harness;
+        QStringList shown;  // the first question of the lists, at each filling
+        QAbstractItemModel* list1 = harness.Find<QAbstractItemView>("List1")->model();
+        connect(list1, &QAbstractItemModel::modelReset, this, [&] {
+            shown.append(list1->rowCount() > 0 ? list1->index(0, 0).data().toString()
+                                               : QStringLiteral("(none)"));
+        });
+        reading.desktop.Hold(true);
+        reading.desktop.Show("中国的首都是哪里", Qt::darkBlue);
+        harness.form().Startup();
+        QTRY_COMPARE(reading.desktop.recognitions.load(), 1);
+        reading.desktop.Show("举头望明月的下一句是", Qt::darkRed);
+        QVERIFY(reading.AwaitLooks(3));  // the change seen, and then held still
+        reading.desktop.Hold(false);
+        QTRY_COMPARE(harness.ListTexts("List1").value(0), QStringLiteral("举头望明月的下一句是？"));
+        QCOMPARE(reading.desktop.recognitions.load(), 2);
+        QVERIFY2(!shown.contains(QStringLiteral("中国的首都是哪里？")),
+                 qPrintable(shown.join('|')));
+        QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：低头思故乡"));
+    }
+
+    // The answer label stays over a change until the new picture is read, so that a timer
+    // ticking in the area does not make it blink; an area that goes on changing loses it.
+    void theAnswerStaysUntilTheNewPictureIsRead() {
+        Reading reading(kWatching);
+        reading.desktop.Show("中国的首都是哪里", Qt::darkBlue);
+        reading.harness.form().Startup();
+        QTRY_VERIFY(TopLevel<AnswerFloat>("answerFloat") != nullptr);
+        auto* answer = TopLevel<AnswerFloat>("answerFloat");
+        QCOMPARE(answer->text(), QStringLiteral("北京"));
+
+        reading.desktop.Hold(true);
+        reading.desktop.Show("举头望明月的上一句是", Qt::darkRed);
+        QTRY_COMPARE(reading.desktop.recognitions.load(), 2);
+        QVERIFY(answer->isVisible());
+        QCOMPARE(answer->text(), QStringLiteral("北京"));
+        reading.desktop.Hold(false);
+        QTRY_COMPARE(answer->text(), QStringLiteral("疑是地上霜"));
+        QVERIFY(answer->isVisible());
+
+        reading.desktop.restless = true;
+        QTRY_VERIFY(!answer->isVisible());
+        QVERIFY(reading.AwaitLooks(1));
+        reading.desktop.restless = false;
+        QTRY_VERIFY(answer->isVisible());
+        QCOMPARE(answer->text(), QStringLiteral("疑是地上霜"));
+    }
+
+    // The recogniser's model loads when the overlay opens or watching starts, not when the
+    // first picture comes to be read.
+    void theModelLoadsBeforeTheFirstPicture() {
+        {
+            Reading picking;
+            picking.harness.form().Startup();
+            QCOMPARE(picking.desktop.recognisers.load(), 0);  // not reading: nothing loaded
+            picking.Action("pickarea")->trigger();
+            QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") != nullptr);
+            QTRY_COMPARE(picking.desktop.recognisers.load(), 1);
+            QCOMPARE(picking.desktop.recognitions.load(), 0);
+            QTest::keyClick(TopLevel<AreaOverlay>("areaOverlay"), Qt::Key_Escape);
+        }
+        // Started watching an area that shows nothing to read yet (it lies off the desktop).
+        Reading watching(QByteArray("1,1,1,700,500,200,40\r\n"));
+        watching.harness.form().Startup();
+        QVERIFY(watching.Action("readscreen")->isChecked());
+        QTRY_COMPARE(watching.desktop.recognisers.load(), 1);
+        QVERIFY(watching.AwaitLooks(3));
+        QCOMPARE(watching.desktop.recognitions.load(), 0);
     }
 
     // Nothing close enough, or two questions the text cannot tell apart: no answer is shown.

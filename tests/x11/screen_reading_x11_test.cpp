@@ -29,6 +29,7 @@
 #include "recognition/text_recogniser.h"
 #include "ui/main/form1.h"
 #include "ui/screen/answer_float.h"
+#include "ui/screen/answer_place.h"
 
 namespace vorn::test {
 namespace {
@@ -188,8 +189,9 @@ TEST_F(ScreenReadingX11Test, EachQuestionOnScreenBringsItsAnswer) {
                   QStringLiteral("答案：") + QString::fromUtf8(answer));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Float() != nullptr; }, 5000));
         EXPECT_EQ(Float()->text(), QString::fromUtf8(answer));
-        EXPECT_EQ(Float()->geometry().top(),
-                  StandInGame::kQuestionArea.bottom() + 1 + AnswerFloat::kGap);
+        EXPECT_EQ(Float()->geometry().topLeft(),
+                  QPoint(StandInGame::kQuestionArea.right() + 1 + kAnswerGap,
+                         StandInGame::kQuestionArea.top()));
     }
     EXPECT_TRUE(messages_.empty());
 

@@ -64,6 +64,35 @@ TEST_F(X11ScreenCaptureTest, PicturesShowWhatTheWindowsShow) {
     }
 }
 
+// Looked at again and again, as a watched area is, each picture shows the screen as it is then,
+// whatever size the area before it had.
+TEST_F(X11ScreenCaptureTest, EachPictureShowsTheScreenAsItIsNow) {
+    const auto capture = CreateScreenCapture();
+    const Window window = ColouredWindow(200, 100, 80, 50, 0x102030);
+    const QRect area(210, 110, 40, 20);
+    const QRect other(205, 105, 61, 33);
+    const QRgb colours[] = {qRgb(0x10, 0x20, 0x30), qRgb(0xE0, 0x40, 0x10), qRgb(0x20, 0xA0, 0x60)};
+    QImage kept;  // a picture held on to, as one being read is, while the screen changes
+    QRgb keptColour = 0;
+    for (const QRgb colour : colours) {
+        XSetWindowBackground(display_, window, colour & 0xFFFFFF);
+        XClearWindow(display_, window);
+        XSync(display_, False);
+        for (const QRect& at : {area, other, area, area}) {
+            const QImage picture = capture->Grab(at);
+            ASSERT_EQ(picture.size(), at.size());
+            EXPECT_EQ(picture.pixel(0, 0), colour) << at.width();
+            EXPECT_EQ(picture.pixel(at.width() - 1, at.height() - 1), colour) << at.width();
+        }
+        if (!kept.isNull()) {
+            EXPECT_EQ(kept.pixel(0, 0), keptColour);
+            EXPECT_EQ(kept.pixel(kept.width() - 1, kept.height() - 1), keptColour);
+        }
+        kept = capture->Grab(area);
+        keptColour = colour;
+    }
+}
+
 TEST_F(X11ScreenCaptureTest, AnAreaNotWhollyOnTheDesktopGivesNoPicture) {
     const auto capture = CreateScreenCapture();
     const QRect desktop = capture->DesktopBounds();

@@ -1,6 +1,7 @@
 #include "ui/screen/answer_float.h"
 
 #include "ui/chinese_fonts.h"
+#include "ui/screen/answer_place.h"
 
 namespace vorn {
 
@@ -19,10 +20,7 @@ AnswerFloat::AnswerFloat()
 void AnswerFloat::ShowBeside(const QRect& area, const QRect& desktop, const QString& answer) {
     setText(answer);
     adjustSize();
-    QPoint place(area.left(), area.bottom() + 1 + kGap);
-    if (place.y() + height() > desktop.bottom() + 1) place.setY(area.top() - kGap - height());
-    place.setX(std::min(place.x(), desktop.right() + 1 - width()));
-    move(place);
+    move(AnswerPlace(area, size(), desktop).topLeft());
     show();
 }
 

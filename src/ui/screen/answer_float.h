@@ -1,5 +1,6 @@
-// The answer beside the game: a small frameless label just below the question area, above every
-// window, that lets clicks through to the game and never takes the focus.
+// The answer beside the game: a small frameless label beside the question area (see
+// answer_place.h), above every window, that lets clicks through to the game and never takes the
+// focus.
 #pragma once
 
 #include <QLabel>
@@ -13,11 +14,8 @@ class AnswerFloat : public QLabel {
 public:
     AnswerFloat();
 
-    // Shows the answer just below the area, or just above it when the desktop ends below.
+    // Shows the answer beside the area, where it hides neither the area nor the lines under it.
     void ShowBeside(const QRect& area, const QRect& desktop, const QString& answer);
-
-    // The gap between the area and the label, in pixels.
-    static constexpr int kGap = 4;
 };
 
 }  // namespace vorn

@@ -43,7 +43,8 @@ ScreenReading::ScreenReading(ScreenReadingTarget& target, MessageSink& messages,
     answerFloat_->setCheckable(true);
     answerFloat_->setChecked(true);
     answerFloat_->setToolTip(
-        QStringLiteral("在识别区域下方的小窗里显示答案，不用把视线移开游戏；不会挡住鼠标和键盘"));
+        QStringLiteral("在识别区域旁边的小窗里显示答案，不挡住题目和选项，不用把视线移开游戏；"
+                       "不会挡住鼠标和键盘"));
     timer_->setObjectName(QStringLiteral("lookTimer"));
     timer_->setInterval(kLookIntervalMs);
 
@@ -114,6 +115,10 @@ void ScreenReading::PickArea() {
 
 void ScreenReading::ShowOverlay() {
     if (overlay_ && overlay_->isVisible()) return;
+    // An area marked is an area to read: the model loads, and the bank's pairs are indexed,
+    // while the player marks it.
+    Worker();
+    IndexPairs();
     const QRect desktop = Capture().DesktopBounds();
     overlay_ = new AreaOverlay(Capture().Grab(desktop), desktop);
     connect(overlay_, &AreaOverlay::Chosen, this, &ScreenReading::TakeArea);
@@ -149,8 +154,8 @@ void ScreenReading::SetWatching(bool on) {
     if (on && !CaptureReady()) on = false;
     readScreen_->setChecked(on);
     // Whatever is being read belongs to the watch that ends or begins here.
-    ++ticket_;
-    reading_ = false;
+    wanted_ = 0;
+    reading_ = 0;
     waiting_ = QImage();
     unconfirmed_.clear();
     confirming_ = false;
@@ -161,11 +166,18 @@ void ScreenReading::SetWatching(bool on) {
         timer_->stop();
         return;
     }
-    if (!worker_) worker_ = std::make_unique<RecognitionWorker>(recogniserFactory_);
-    connect(worker_.get(), &RecognitionWorker::Recognised, this, &ScreenReading::TakeReading,
-            Qt::UniqueConnection);
+    Worker();
     IndexPairs();
     timer_->start();
+}
+
+RecognitionWorker& ScreenReading::Worker() {
+    if (!worker_) {
+        worker_ = std::make_unique<RecognitionWorker>(recogniserFactory_);
+        connect(worker_.get(), &RecognitionWorker::Recognised, this, &ScreenReading::TakeReading);
+        worker_->LoadRecogniser();
+    }
+    return *worker_;
 }
 
 void ScreenReading::IndexPairs() {
@@ -216,8 +228,14 @@ void ScreenReading::Look() {
             }
             break;
         case ScreenWatch::Step::Changing:
+            // What is being read, or waits to be, is no longer on the screen, nor is the reading
+            // a second look was to confirm. The answer shown stays until the new picture is read,
+            // so that a timer ticking in the area does not make it blink; but not while the area
+            // goes on changing.
             confirming_ = false;
-            HideFloat();
+            wanted_ = 0;
+            waiting_ = QImage();
+            if (watch_.ChangingLooks() * kLookIntervalMs >= kRestlessMs) HideFloat();
             break;
         case ScreenWatch::Step::Settled:
             Read(picture);
@@ -228,17 +246,32 @@ void ScreenReading::Look() {
 // One picture at a time goes to the recogniser; of those that settle meanwhile only the latest
 // is worth reading after it.
 void ScreenReading::Read(const QImage& picture) {
-    if (reading_) {
+    if (reading_ != 0) {
         waiting_ = picture;
         return;
     }
-    reading_ = true;
-    worker_->Recognise(picture, ++ticket_);
+    Send(picture);
+}
+
+void ScreenReading::Send(const QImage& picture) {
+    reading_ = wanted_ = ++ticket_;
+    Worker().Recognise(picture, reading_);
 }
 
 void ScreenReading::TakeReading(quint64 ticket, const QString& text, const QString& unavailable) {
-    if (ticket != ticket_) return;
-    reading_ = false;
+    if (ticket == reading_) reading_ = 0;
+    if (ticket == wanted_) {
+        wanted_ = 0;
+        ShowReading(text, unavailable);
+    }
+    if (reading_ == 0 && !waiting_.isNull()) {
+        const QImage next = waiting_;
+        waiting_ = QImage();
+        Send(next);
+    }
+}
+
+void ScreenReading::ShowReading(const QString& text, const QString& unavailable) {
     if (!unavailable.isEmpty()) {
         TellOnce(toldUnavailable_, unavailable);
         SetWatching(false);
@@ -276,11 +309,6 @@ void ScreenReading::TakeReading(quint64 ticket, const QString& text, const QStri
         float_->ShowBeside(area_, Capture().DesktopBounds(), answer);
     } else {
         HideFloat();
-    }
-    if (!waiting_.isNull()) {
-        const QImage next = waiting_;
-        waiting_ = QImage();
-        Read(next);
     }
 }
 

@@ -1,5 +1,5 @@
 // Reading the game's question off the screen: the three menu entries, the look at the question
-// area four times a second, the recogniser on its thread, and the questions found, shown in the
+// area twenty times a second, the recogniser on its thread, and the questions found, shown in the
 // main window and, if wanted, in the answer label beside the area.
 #pragma once
 
@@ -67,8 +67,14 @@ public:
     // Takes up the stored area and choices; watching starts again if it was on.
     void Restore(const ExtraSettings& settings);
 
-    // How often the area is looked at.
-    static constexpr int kLookIntervalMs = 250;
+    // How often the area is looked at. A new question is read once it has held still for one
+    // look, so this is also how long a change must settle: short enough for the answer to follow
+    // a change within 300 ms, long enough for a still area to cost next to nothing
+    // (vorn-watch-bench).
+    static constexpr int kLookIntervalMs = 50;
+    // An area changing for this long no longer shows the question answered: the answer label
+    // goes.
+    static constexpr int kRestlessMs = 500;
     // How long a closed menu may take to leave the screen.
     static constexpr int kMenuGoneMs = 200;
     // Letters and digits a question the bank lacks must have to be kept: fewer are a fragment.
@@ -83,12 +89,17 @@ private:
     void TakeArea(const QRect& area);
     void SetWatching(bool on);
     void SetFloat(bool on);
+    // The recognition worker, made and its model loading on first need.
+    RecognitionWorker& Worker();
     void Look();
     void Read(const QImage& picture);
+    void Send(const QImage& picture);
     void TakeReading(quint64 ticket, const QString& text, const QString& unavailable);
     // A reading that matched nothing: its question is kept once a second reading of the area,
     // at the next look, gives the same.
     void KeepIfUnknown(const std::string& question, bool confirmation);
+    // What was read, in the lists and labels; unavailable: why nothing could be.
+    void ShowReading(const QString& text, const QString& unavailable);
     void HideFloat();
     void TellOnce(bool& told, const QString& text);
     // Starts indexing the bank's question pairs on a thread of its own, unless done already.
@@ -118,9 +129,12 @@ private:
 
     QRect area_;
     ScreenWatch watch_;
-    quint64 ticket_ = 0;    // of the picture last sent; answers to older ones are dropped
-    bool reading_ = false;  // a picture is with the recogniser
-    QImage waiting_;        // settled while the recogniser was busy: read next
+    // Each picture sent is given the next ticket. A reading is shown only if its picture is
+    // still what the area shows: one that a newer picture has overtaken is dropped.
+    quint64 ticket_ = 0;
+    quint64 reading_ = 0;  // the ticket of the picture with the recogniser; 0: none
+    quint64 wanted_ = 0;   // the ticket whose reading is to be shown; 0: none
+    QImage waiting_;       // settled while the recogniser was busy: read next
     bool toldOffDesktop_ = false;
     bool toldUnavailable_ = false;
     bool toldUnknownUnwritten_ = false;
