@@ -230,23 +230,28 @@ std::optional<ReadOption> OptionForAnswer(const std::vector<ReadOption>& options
                                           std::string_view answer) {
     const std::u32string wanted = ComparedCharacters(answer);
     if (wanted.empty()) return std::nullopt;
-    // One character in four may be misread; a short answer must be read exactly.
+    // One character in four may be misread. An answer of three characters may have one misread
+    // too, but only where every other option is two edits further: games' small option text is
+    // misread often, and options differing in one character are common distractors.
     const int allowed = static_cast<int>(wanted.size() / 4);
+    const int loosely = wanted.size() >= 3 ? std::max(allowed, 1) : allowed;
     std::optional<ReadOption> best;
-    int bestEdits = allowed + 1;
-    bool tied = false;
+    int bestEdits = loosely + 3;
+    int secondEdits = loosely + 3;
     for (const ReadOption& option : options) {
-        const int edits = EditDistance(ComparedCharacters(option.text), wanted, allowed);
+        const int edits = EditDistance(ComparedCharacters(option.text), wanted, loosely + 2);
         if (edits < bestEdits) {
+            secondEdits = bestEdits;
             best = option;
             bestEdits = edits;
-            tied = false;
-        } else if (edits == bestEdits && best) {
-            tied = true;
+        } else if (edits < secondEdits) {
+            secondEdits = edits;
         }
     }
-    if (tied) return std::nullopt;
-    return best;
+    if (!best || bestEdits == secondEdits) return std::nullopt;
+    if (bestEdits <= allowed) return best;
+    if (bestEdits <= loosely && secondEdits >= bestEdits + 2) return best;
+    return std::nullopt;
 }
 
 std::string AnswerToPress(const std::vector<ReadOption>& options, std::string_view answer) {

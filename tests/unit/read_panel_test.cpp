@@ -118,6 +118,8 @@ TEST(ReadPanel, NamesTheOptionHoldingTheAnswer) {
         {"爱因期坦", "B. 爱因期坦"},      // one of four characters misread
         {"爱因", "爱因"},                 // a part is not the option
         {"牛领", "牛领"},                 // two characters allow no misreading
+        {"居里天人", "C. 居里天人"},      // one of four misread, whatever the others
+        {"居里天天", "居里天天"},         // two of four are too many
         {"h2o", "D. h2o"},                // folded
         {"伽利略", "伽利略"},             // no option holds it
         {"", ""},
@@ -129,6 +131,16 @@ TEST(ReadPanel, NamesTheOptionHoldingTheAnswer) {
     EXPECT_EQ(AnswerToPress({}, "爱因斯坦"), "爱因斯坦");
     // Two options as close: neither is named.
     EXPECT_EQ(AnswerToPress({{"A.", "北京市"}, {"B.", "北京站"}}, "北京市站"), "北京市站");
+
+    // Three characters with one misread: named only where every other option is two edits
+    // further, since options one character apart are common distractors.
+    const std::vector<ReadOption> misread = {
+        {"A.", "罗员中"}, {"B.", "曹雪痉"}, {"C.", "吴昔恩"}, {"D.", "施耐庆"}};
+    EXPECT_EQ(AnswerToPress(misread, "曹雪芹"), "B. 曹雪芹");
+    const std::vector<ReadOption> distractor = {
+        {"A.", "曹雪琴"}, {"B.", "曹云痉"}, {"C.", "吴承恩"}, {"D.", "施耐庵"}};
+    EXPECT_EQ(AnswerToPress(distractor, "曹雪芹"), "曹雪芹");
+    EXPECT_EQ(AnswerToPress({{"A.", "曹雪琴"}, {"B.", "曹雪芹"}}, "曹雪芹"), "B. 曹雪芹");
 }
 
 }  // namespace
