@@ -45,10 +45,6 @@ using vorn::bench::PictureKind;
 using vorn::bench::Random;
 using Clock = std::chrono::steady_clock;
 
-// A reading scoring this against its best match is taken without reading the picture prepared
-// another way (tuned on seed 1).
-constexpr double kClearReading = 0.85;
-
 std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 QString Text(std::string_view utf8) {
@@ -121,11 +117,8 @@ vorn::BestReading Read(vorn::TextRecogniser& recogniser, const QImage& picture,
     if (firstWayOnly) return vorn::ReadBestPreparation(recogniser, picture, {}, 0);
     return vorn::ReadBestPreparation(
         recogniser, picture,
-        [&matcher](const std::string& text) {
-            const vorn::ReadTextResult result = matcher.Match(text);
-            return result.certain ? result.matches.front().score : 0.0;
-        },
-        kClearReading);
+        [&matcher](const std::string& text) { return vorn::ReadingScore(matcher.Match(text)); },
+        vorn::kClearReading);
 }
 
 // Every character of the bank's questions and answers, with digits and punctuation.

@@ -21,10 +21,6 @@
 namespace vorn::cli {
 namespace {
 
-// A reading scoring this against its best match is taken without preparing the picture
-// another way (chosen with vorn-recognition-bench).
-constexpr double kClearReading = 0.85;
-
 void PrintReading(const QuestionBank& bank, const std::string& image, const std::string& text,
                   const ReadTextResult& result, std::ostream& out) {
     out << image << '\t' << text << '\n';
@@ -65,10 +61,7 @@ BestReading ReadPicture(TextRecogniser& recogniser, const QImage& picture,
     try {
         return ReadBestPreparation(
             recogniser, picture,
-            [&matcher](const std::string& text) {
-                const ReadTextResult result = matcher.Match(text);
-                return result.certain ? result.matches.front().score : 0.0;
-            },
+            [&matcher](const std::string& text) { return ReadingScore(matcher.Match(text)); },
             kClearReading);
     } catch (const std::bad_alloc&) {
         return {std::string(), 0, 0, PreparationFault::OutOfMemory};

@@ -15,6 +15,10 @@ namespace vorn {
 // How well a reading matches what is looked for; higher is better, 0 for no match at all.
 using ReadingJudge = std::function<double(const std::string& text)>;
 
+// A reading the judge scores this high is taken without reading the picture prepared another
+// way (chosen with vorn-recognition-bench on its seed 1).
+inline constexpr double kClearReading = 0.85;
+
 struct BestReading {
     std::string text;
     double score = 0;

@@ -40,6 +40,12 @@ struct ReadTextResult {
     bool certain = false;
 };
 
+// How well a reading was matched, to choose between readings of one picture: the best match's
+// score when it may be shown, else 0.
+inline double ReadingScore(const ReadTextResult& result) {
+    return result.certain ? result.matches.front().score : 0.0;
+}
+
 // The text as it is compared: folded, letters and digits only, as code points.
 std::u32string ComparedCharacters(std::string_view utf8);
 
