@@ -48,8 +48,8 @@ plant src/ui/dialogs/form3.h '#include "ui/main/form1.h"'
 expect fail 'a dialog including the main window' 'ui/dialogs includes "ui/main/form1.h"'
 
 fresh_copy
-plant src/web/web_search.cpp '#include <unicode/uchar.h>'
-expect fail 'web including ICU' 'web includes <unicode/uchar.h>'
+plant src/search/text_fold.cpp '#include <unicode/uchar.h>'
+expect fail 'a search file including ICU' 'search includes <unicode/uchar.h>'
 
 fresh_copy
 plant src/bank/field_value.h '#include "care/bank_lint.h"'
