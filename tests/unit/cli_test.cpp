@@ -512,6 +512,7 @@ TEST(Cli, RecognizeRefusesAPictureTooLargeToRead) {
 
 // Memory running out while a picture is prepared is said, never an empty reading with status 0.
 TEST(Cli, RecognizeRunningOutOfMemoryFails) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer's own allocator ends the program";
     TempFolder folder;
     folder.Write("vorn.dat", kBank);
     QImage striped(4000, 4000, QImage::Format_Grayscale8);

@@ -204,7 +204,9 @@ int MidWriteKills(const FaultedFolder& folder, const FaultCase& c) {
 }
 
 TEST(FaultKill, KilledWritesLeaveWholeFiles) {
-    const FaultCase cases[] = {{"import", 80, 60}, {"append", 40, 20}, {"settings", 40, 20}};
+    // An append reads the whole bank before it writes, which under the sanitizers takes longer
+    // than the first 20 ms: its kills reach later too.
+    const FaultCase cases[] = {{"import", 80, 60}, {"append", 40, 80}, {"settings", 40, 20}};
     std::mt19937 random(20240612);
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.mode);
