@@ -23,7 +23,7 @@
 #include "care/bank_lint.h"
 #include "care/bank_merge.h"
 #include "platform/file_io.h"
-#include "search/bank_index.h"
+#include "search/index/bank_index.h"
 
 namespace vorn::bench {
 namespace {

@@ -27,7 +27,7 @@
 #include "bank_generator.h"
 #include "loading/indexed_bank_load.h"
 #include "platform/file_io.h"
-#include "search/bank_index.h"
+#include "search/index/bank_index.h"
 
 namespace vorn::bench {
 namespace {

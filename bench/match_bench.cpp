@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "bank_generator.h"
-#include "search/bank_index.h"
-#include "search/character_pair_index.h"
-#include "search/character_rarity.h"
-#include "search/read_panel.h"
-#include "search/read_text_matcher.h"
+#include "search/index/bank_index.h"
+#include "search/index/character_pair_index.h"
+#include "search/index/character_rarity.h"
+#include "search/queries/read_panel.h"
+#include "search/queries/read_text_matcher.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "bank/question_bank.h"
 #include "initials/initials.h"
 #include "initials/reading_initials.h"
-#include "search/bank_index.h"
-#include "search/search_dispatch.h"
-#include "search/text_fold.h"
+#include "search/index/bank_index.h"
+#include "search/index/text_fold.h"
+#include "search/queries/search_dispatch.h"
 
 namespace {
 

@@ -33,9 +33,9 @@
 #include "recognition/best_reading.h"
 #include "recognition/picture_preparation.h"
 #include "recognition/text_recogniser.h"
-#include "search/bank_index.h"
-#include "search/character_pair_index.h"
-#include "search/read_text_matcher.h"
+#include "search/index/bank_index.h"
+#include "search/index/character_pair_index.h"
+#include "search/queries/read_text_matcher.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "bank_generator.h"
 #include "initials/reading_initials.h"
-#include "search/bank_index.h"
-#include "search/search_dispatch.h"
+#include "search/index/bank_index.h"
+#include "search/queries/search_dispatch.h"
 
 namespace vorn::bench {
 namespace {

@@ -7,8 +7,8 @@
 #include "care/same_question_finder.h"
 #include "care/same_text_key.h"
 #include "initials/initials.h"
-#include "search/side_by_side.h"
-#include "search/substring_search.h"
+#include "search/kernels/substring_search.h"
+#include "search/queries/side_by_side.h"
 
 namespace vorn {
 namespace {

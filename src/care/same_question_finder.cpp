@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "care/same_text_key.h"
-#include "search/side_by_side.h"
+#include "search/queries/side_by_side.h"
 
 namespace vorn {
 namespace {

@@ -1,6 +1,6 @@
 #include "care/same_text_key.h"
 
-#include "search/text_fold.h"
+#include "search/index/text_fold.h"
 
 namespace vorn {
 namespace {

@@ -16,7 +16,7 @@
 #include "recognition/best_reading.h"
 #include "recognition/picture_preparation.h"
 #include "recognition/text_recogniser.h"
-#include "search/read_text_matcher.h"
+#include "search/queries/read_text_matcher.h"
 
 namespace vorn::cli {
 namespace {

@@ -12,7 +12,7 @@
 #include "file_errors.h"
 #include "json_writer.h"
 #include "loading/indexed_bank_load.h"
-#include "search/search_dispatch.h"
+#include "search/queries/search_dispatch.h"
 
 namespace vorn::cli {
 namespace {

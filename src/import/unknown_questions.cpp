@@ -6,7 +6,7 @@
 #include "bank/field_value.h"
 #include "bank/record_file.h"
 #include "platform/file_io.h"
-#include "search/read_text_matcher.h"
+#include "search/queries/read_text_matcher.h"
 
 namespace vorn {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/file_io.h"
 #include "platform/utf8.h"
-#include "search/text_fold.h"
+#include "search/index/text_fold.h"
 
 namespace vorn {
 namespace {

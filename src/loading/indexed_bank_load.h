@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bank/question_bank.h"
-#include "search/bank_index.h"
+#include "search/index/bank_index.h"
 
 namespace vorn {
 

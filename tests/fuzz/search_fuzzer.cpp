@@ -11,8 +11,8 @@
 
 #include "fuzz_support.h"
 #include "reference_search.h"
-#include "search/bank_index.h"
-#include "search/search_dispatch.h"
+#include "search/index/bank_index.h"
+#include "search/queries/search_dispatch.h"
 
 namespace vorn::fuzz {
 namespace {

@@ -48,8 +48,8 @@ plant src/ui/dialogs/form3.h '#include "ui/main/form1.h"'
 expect fail 'a dialog including the main window' 'ui/dialogs includes "ui/main/form1.h"'
 
 fresh_copy
-plant src/search/text_fold.cpp '#include <unicode/uchar.h>'
-expect fail 'a search file including ICU' 'search includes <unicode/uchar.h>'
+plant src/search/index/text_fold.cpp '#include <unicode/uchar.h>'
+expect fail 'a search file including ICU' 'search/index includes <unicode/uchar.h>'
 
 fresh_copy
 plant src/bank/field_value.h '#include "care/bank_lint.h"'
@@ -66,9 +66,9 @@ git -C "$scratch/repo" add -A
 expect fail 'a folder in no row' 'src/annex/annex.h: its folder has no row'
 
 fresh_copy
-printf '#pragma once\n' >"$scratch/repo/src/search/unlisted.h"
+printf '#pragma once\n' >"$scratch/repo/src/search/index/unlisted.h"
 git -C "$scratch/repo" add -A
-expect fail 'a file in no source list' 'src/search/unlisted.h: in no CMake source list'
+expect fail 'a file in no source list' 'src/search/index/unlisted.h: in no CMake source list'
 
 fresh_copy
 git -C "$scratch/repo" rm -rq --cached src

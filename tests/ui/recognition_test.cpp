@@ -11,8 +11,8 @@
 #include "recognition/best_reading.h"
 #include "recognition/picture_preparation.h"
 #include "recognition/recognition_worker.h"
-#include "search/bank_index.h"
-#include "search/read_text_matcher.h"
+#include "search/index/bank_index.h"
+#include "search/queries/read_text_matcher.h"
 
 namespace vorn {
 namespace {

@@ -24,8 +24,8 @@
 #include "loading/indexed_bank_load.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
-#include "search/bank_index.h"
-#include "search/search_dispatch.h"
+#include "search/index/bank_index.h"
+#include "search/queries/search_dispatch.h"
 #include "temp_folder.h"
 #include "unprivileged_run.h"
 

@@ -1,7 +1,7 @@
 // The index of character pairs against a plain reference built the obvious way, on generated
 // questions whose pairs range from one in every row to one in a single row, with letters and
 // digits of every width of UTF-8; and what it holds against what plain lists would.
-#include "search/character_pair_index.h"
+#include "search/index/character_pair_index.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "search/bank_index.h"
+#include "search/index/bank_index.h"
 
 namespace vorn {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "bank/question_bank.h"
 #include "platform/file_io.h"
-#include "search/bank_index.h"
+#include "search/index/bank_index.h"
 #include "temp_folder.h"
 
 namespace vorn {

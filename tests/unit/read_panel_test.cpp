@@ -1,6 +1,6 @@
 // Quiz panels read off the screen taken apart: which lines are options, which the question, and
 // which option holds the answer.
-#include "search/read_panel.h"
+#include "search/queries/read_panel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The matcher of text read off the screen against a table of recognition errors: what it finds,
 // and where it must rather find nothing than a question with another answer.
-#include "search/read_text_matcher.h"
+#include "search/queries/read_text_matcher.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "search/bank_index.h"
-#include "search/character_pair_index.h"
-#include "search/text_fold.h"
+#include "search/index/bank_index.h"
+#include "search/index/character_pair_index.h"
+#include "search/index/text_fold.h"
 
 namespace vorn {
 namespace {

@@ -1,6 +1,6 @@
 // Each scanning loop of the readings search against a literal check of the rule, on random
 // questions long enough for whole vectors, with rare characters, polyphones, letters and digits.
-#include "search/readings_finder.h"
+#include "search/index/readings_finder.h"
 
 #include <gtest/gtest.h>
 #include <unicode/utf8.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "initials/reading_initials.h"
-#include "search/text_fold.h"
+#include "search/index/text_fold.h"
 
 namespace vorn {
 namespace {

@@ -1,7 +1,7 @@
 // Multiple keywords over the readings column, by every kernel this processor has, against the
 // literal rule: keywords that overlap, keywords split across the pass's 64-byte rounds, rows at
 // the column's start and end, empty rows, rare characters, and random banks of many rows.
-#include "search/readings_in_order.h"
+#include "search/queries/readings_in_order.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "reference_search.h"
-#include "search/multi_keyword_search.h"
+#include "search/queries/multi_keyword_search.h"
 
 namespace vorn {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "initials/initials.h"
-#include "search/bank_index.h"
-#include "search/search_dispatch.h"
+#include "search/index/bank_index.h"
+#include "search/queries/search_dispatch.h"
 
 namespace vorn {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bank/question_bank.h"
-#include "search/search_state.h"
+#include "search/queries/search_state.h"
 
 namespace vorn::reference {
 

@@ -12,9 +12,9 @@
 
 #include "initials/reading_initials.h"
 #include "reference_search.h"
-#include "search/bank_index.h"
-#include "search/search_dispatch.h"
-#include "search/side_by_side.h"
+#include "search/index/bank_index.h"
+#include "search/queries/search_dispatch.h"
+#include "search/queries/side_by_side.h"
 
 namespace vorn {
 namespace {

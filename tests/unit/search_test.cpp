@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "search/bank_index.h"
-#include "search/incremental_search.h"
-#include "search/multi_keyword_search.h"
-#include "search/search_dispatch.h"
-#include "search/text_fold.h"
+#include "search/index/bank_index.h"
+#include "search/index/text_fold.h"
+#include "search/queries/incremental_search.h"
+#include "search/queries/multi_keyword_search.h"
+#include "search/queries/search_dispatch.h"
 
 namespace vorn {
 namespace {

@@ -1,6 +1,6 @@
 // Two pieces of a search run at once: where each runs, and that nothing either throws is lost
 // or leaves the other still running.
-#include "search/side_by_side.h"
+#include "search/queries/side_by_side.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The SIMD substring search against std::string_view::find, at every vector width this
 // processor has, around the edges of its blocks and on random text.
-#include "search/substring_search.h"
+#include "search/kernels/substring_search.h"
 
 #include <gtest/gtest.h>
 

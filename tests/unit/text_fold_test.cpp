@@ -1,5 +1,5 @@
 // Folding for case-blind matching, and the text box's length of a query.
-#include "search/text_fold.h"
+#include "search/index/text_fold.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "platform/launcher.h"
-#include "search/result_lists.h"
+#include "search/queries/result_lists.h"
 #include "ui/extra_settings_saving.h"
 #include "ui/main/form1.h"
 #include "ui/message_sink.h"

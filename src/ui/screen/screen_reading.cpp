@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "import/unknown_questions.h"
-#include "search/read_panel.h"
-#include "search/read_text_matcher.h"
+#include "search/queries/read_panel.h"
+#include "search/queries/read_text_matcher.h"
 #include "ui/extra_settings_saving.h"
 #include "ui/message_sink.h"
 #include "ui/screen/answer_float.h"

@@ -17,9 +17,9 @@
 #include "bank/question_bank.h"
 #include "platform/screen_capture.h"
 #include "recognition/recognition_worker.h"
-#include "search/bank_index.h"
-#include "search/character_pair_index.h"
-#include "search/character_rarity.h"
+#include "search/index/bank_index.h"
+#include "search/index/character_pair_index.h"
+#include "search/index/character_rarity.h"
 #include "ui/screen/screen_watch.h"
 
 class QAction;
