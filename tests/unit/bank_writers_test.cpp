@@ -392,8 +392,16 @@ TEST(BankWriters, ImportFailuresNameTheFileAndTheReason) {
 // A folder the user may not write to holds no lock file, no note of an append and no new bank:
 // the import says so, whether the bank is there or not, and changes nothing.
 TEST(BankWriters, AReadOnlyFolderIsNamedAsTheReason) {
+    // The unprivileged user may not reach the build folder (a clone inside a private folder):
+    // it runs a copy of the program from a folder anyone may enter.
+    TempFolder programFolder;
+    const std::string program = programFolder.Path("vorn-cli");
+    fs::copy_file(VORN_CLI, program);
+    fs::permissions(programFolder.Path(""), fs::perms::owner_all | fs::perms::group_read |
+                                                fs::perms::group_exec | fs::perms::others_read |
+                                                fs::perms::others_exec);
     const auto run = testing::RunWherePermissionsApply(
-        [] {
+        [&program] {
             for (const bool bankThere : {false, true}) {
                 SCOPED_TRACE(bankThere ? "a bank there" : "no bank there");
                 TempFolder folder;
@@ -403,7 +411,7 @@ TEST(BankWriters, AReadOnlyFolderIsNamedAsTheReason) {
                 if (bankThere) folder.Write("shut/vorn.dat", old);
                 ::chmod(folder.Path("shut").c_str(), 0555);
                 const CliRun run =
-                    RunCli(folder, {"import", "list.txt", "--bank", "shut/vorn.dat"});
+                    RunCli(folder, {"import", "list.txt", "--bank", "shut/vorn.dat"}, "", program);
                 EXPECT_EQ(run.status, 1);
                 EXPECT_EQ(run.err, "vorn-cli import: shut/vorn.dat: Permission denied\n");
                 EXPECT_EQ(folder.Read("shut/vorn.dat"), bankThere ? old : "");
