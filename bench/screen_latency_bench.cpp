@@ -5,7 +5,8 @@
 // paints is recorded with what it shows: the query box, List1's row count and the rows on
 // display, and how many keys the query box had received. A key is on the screen at the first
 // damage after a frame that shows the outcome of that key or of a later one, and that outcome is
-// checked against the search run by itself on the same bank, key by key. After each burst of keys
+// checked against the search run by itself on the same bank, key by key, before any key is typed
+// (so that no search of the benchmark's own runs between the window's). After each burst of keys
 // the whole of List1 is compared with the rows expected; a key whose outcome is never shown, or a
 // list that differs, ends the run with status 1. p50/p95/p99 per typing sequence, in both modes.
 // Needs an X server (run it under tests/x11/with_xvfb.sh).
@@ -196,13 +197,8 @@ public:
         return expected;
     }
 
-    // Every question of List1, as the last search left it.
-    std::vector<QString> AllRows() const {
-        std::vector<QString> rows;
-        rows.reserve(state_.lists.List1.size());
-        for (const RowNumber row : state_.lists.List1) rows.push_back(Text(bank_.Questions(row)));
-        return rows;
-    }
+    // List1 as the last search left it.
+    const std::vector<RowNumber>& Rows() const { return state_.lists.List1; }
 
 private:
     const QuestionBank& bank_;
@@ -210,6 +206,34 @@ private:
     Settings settings_;
     SearchState state_;
 };
+
+// Keys typed without a pause, what each should show, and List1's rows once they are all shown.
+struct Burst {
+    std::u32string keys;
+    std::vector<Expected> expected;
+    std::vector<RowNumber> rows;
+};
+
+// Each round of a sequence: its characters typed, then erased. All searched before any key is
+// typed, so that no search of the benchmark's own runs between the window's.
+std::vector<Burst> PlanBursts(ExpectedSearch& search, const QString& typed, int rounds) {
+    const std::u32string characters = typed.toStdU32String();
+    std::vector<Burst> bursts;
+    for (int round = 0; round < rounds; ++round) {
+        for (const bool erasing : {false, true}) {
+            Burst burst;
+            for (std::size_t i = 1; i <= characters.size(); ++i) {
+                const std::size_t length = erasing ? characters.size() - i : i;
+                burst.keys.push_back(erasing ? U'\b' : characters[i - 1]);
+                burst.expected.push_back(
+                    search.After(QString::fromStdU32String(characters.substr(0, length))));
+            }
+            burst.rows = search.Rows();
+            bursts.push_back(std::move(burst));
+        }
+    }
+    return bursts;
+}
 
 bool Shows(const Frame& frame, const Expected& expected) {
     if (frame.query != expected.query ||
@@ -229,6 +253,7 @@ bool Shows(const Frame& frame, const Expected& expected) {
 struct KeyResult {
     double ms = 0;  // from the key press sent to the damage of the first frame showing it
     bool shown = false;
+    QString wrongFrame;  // what a frame painted after the key showed instead, if one did
 };
 
 // The watching X connection: types keys with XTest and reads the window's damage.
@@ -295,7 +320,8 @@ public:
             const std::size_t last = static_cast<std::size_t>(received) - 1;
             if (last < firstNotShown || !Shows(frame, expected[last])) return;
             for (; firstNotShown <= last; ++firstNotShown) {
-                results[firstNotShown] = {MsBetween(sent[firstNotShown], at), true};
+                results[firstNotShown].ms = MsBetween(sent[firstNotShown], at);
+                results[firstNotShown].shown = true;
             }
         };
         for (const char32_t c : keys) {
@@ -320,7 +346,22 @@ public:
             if (received < 1) continue;
             const std::size_t key = static_cast<std::size_t>(received) - 1;
             painted[key] = true;
-            if (Shows(frame, expected[key])) right[key] = true;
+            if (Shows(frame, expected[key])) {
+                right[key] = true;
+            } else if (results[key].wrongFrame.isEmpty()) {
+                results[key].wrongFrame =
+                    QStringLiteral(
+                        "the query \"%1\" and %2 rows, from row %3: \"%4\"; expected \"%5\" and %6 "
+                        "rows: \"%7\"")
+                        .arg(frame.query)
+                        .arg(frame.list1.rowCount)
+                        .arg(frame.list1.firstRow)
+                        .arg(frame.list1.rows.empty() ? QString() : frame.list1.rows.front())
+                        .arg(expected[key].query)
+                        .arg(expected[key].rowCount)
+                        .arg(expected[key].firstRows.empty() ? QString()
+                                                             : expected[key].firstRows.front());
+            }
         }
         for (std::size_t key = 0; key < keys.size(); ++key) {
             if (painted[key] && !right[key]) results[key].shown = false;
@@ -489,19 +530,26 @@ int main(int argc, char** argv) {
                                                               : QStringLiteral("Option1"));
         QMetaObject::invokeMethod(option, &QRadioButton::click, Qt::BlockingQueuedConnection);
     };
-    // Every question List1's model holds, read on the window's thread.
-    const auto listed = [&form, list1] {
-        std::vector<QString> rows;
+    std::vector<std::vector<Burst>> plans;
+    for (const Sequence& sequence : sequences) {
+        search.Choose(sequence.initials);
+        plans.push_back(PlanBursts(search, sequence.typed, rounds));
+    }
+    // Whether List1's model holds the questions of rows, row for row; read on the window's thread.
+    const auto lists = [&form, &bank, list1](const std::vector<RowNumber>& rows) {
+        bool same = false;
         QMetaObject::invokeMethod(
             &form,
-            [&rows, list1] {
+            [&] {
                 const QAbstractItemModel& model = *list1->model();
-                for (int row = 0; row < model.rowCount(); ++row) {
-                    rows.push_back(model.index(row, 0).data().toString());
+                same = static_cast<std::size_t>(model.rowCount()) == rows.size();
+                for (std::size_t i = 0; same && i < rows.size(); ++i) {
+                    same = model.index(static_cast<int>(i), 0).data().toString() ==
+                           Text(bank.Questions(rows[i]));
                 }
             },
             Qt::BlockingQueuedConnection);
-        return rows;
+        return same;
     };
 
     std::thread typist([&] {
@@ -519,50 +567,47 @@ int main(int argc, char** argv) {
         double allWall = 0;
         double allCpu = 0;
         bool first = true;
-        for (const Sequence& sequence : sequences) {
+        for (std::size_t s = 0; s < sequences.size(); ++s) {
+            const Sequence& sequence = sequences[s];
             choose(sequence.initials);
-            search.Choose(sequence.initials);
             watcher.Settle();
             std::vector<KeyResult> keys;
             double wallMs = 0;
             double cpuMs = 0;
-            const std::u32string typed = sequence.typed.toStdU32String();
-            for (int round = 0; round < rounds; ++round) {
-                // Typed, then erased: each a burst, checked once the window is quiet.
-                for (const bool erasing : {false, true}) {
-                    std::u32string burst;
-                    std::vector<Expected> expected;
-                    for (std::size_t i = 1; i <= typed.size(); ++i) {
-                        const std::size_t length = erasing ? typed.size() - i : i;
-                        burst.push_back(erasing ? U'\b' : typed[i - 1]);
-                        expected.push_back(
-                            search.After(QString::fromStdU32String(typed.substr(0, length))));
-                    }
-                    frames.Forget();
-                    const Clock::time_point start = Clock::now();
-                    const double cpuStart = ProcessMs();
-                    const std::vector<KeyResult> results = watcher.TypeBurst(burst, expected);
-                    wallMs += MsBetween(start, Clock::now());
-                    cpuMs += ProcessMs() - cpuStart;
-                    for (std::size_t k = 0; k < results.size(); ++k) {
-                        if (!results[k].shown) {
-                            Fail("a key's outcome was never shown, or a frame showed another: ",
-                                 QStringLiteral("key %1 of \"%2\" (%3)")
+            for (std::size_t b = 0; b < plans[s].size(); ++b) {
+                // Typed, then erased, round after round: each burst checked once the window is
+                // quiet.
+                const Burst& burst = plans[s][b];
+                const bool erasing = b % 2 == 1;
+                frames.Forget();
+                const Clock::time_point start = Clock::now();
+                const double cpuStart = ProcessMs();
+                const std::vector<KeyResult> results =
+                    watcher.TypeBurst(burst.keys, burst.expected);
+                wallMs += MsBetween(start, Clock::now());
+                cpuMs += ProcessMs() - cpuStart;
+                for (std::size_t k = 0; k < results.size(); ++k) {
+                    if (!results[k].shown) {
+                        Fail("a key's outcome was never shown, or a frame showed another: ",
+                             QStringLiteral("key %1 of \"%2\" (%3)")
                                      .arg(k + 1)
                                      .arg(sequence.typed)
-                                     .arg(erasing ? "erasing" : "typing"));
-                        }
+                                     .arg(erasing ? "erasing" : "typing") +
+                                 (results[k].wrongFrame.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("; a frame showed ") +
+                                            results[k].wrongFrame));
                     }
-                    if (listed() != search.AllRows()) {
-                        Fail("List1 differs from the search's rows after \"",
-                             expected.back().query + QStringLiteral("\""));
-                    }
-                    if (first) {
-                        Report("first key after start-up", {results.front()}, 0, 0);
-                        first = false;
-                    }
-                    keys.insert(keys.end(), results.begin(), results.end());
                 }
+                if (!lists(burst.rows)) {
+                    Fail("List1 differs from the search's rows after \"",
+                         burst.expected.back().query + QStringLiteral("\""));
+                }
+                if (first) {
+                    Report("first key after start-up", {results.front()}, 0, 0);
+                    first = false;
+                }
+                keys.insert(keys.end(), results.begin(), results.end());
             }
             Report(sequence.name, keys, wallMs, cpuMs);
             all.insert(all.end(), keys.begin(), keys.end());
