@@ -1,5 +1,7 @@
 #include "ui_bench_support.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -32,6 +34,20 @@ Percentiles Summarise(std::vector<double> times) {
         return times[std::max<std::size_t>(rank, 1) - 1];
     };
     return {at(0.5), at(0.95), at(0.99), times.back()};
+}
+
+double ProcessMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
+}
+
+std::string LoadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string minute;
+    file >> minute;
+    return minute.empty() ? std::string("unknown") : minute;
 }
 
 }  // namespace vorn::bench

@@ -1,5 +1,6 @@
 // What the benchmarks of the real main window share: key state and key synthesis that stay idle,
-// messages that never block, a generated bank written as a bank file, and percentiles.
+// messages that never block, a generated bank written as a bank file, percentiles, the process's
+// processor time and the system's load.
 #pragma once
 
 #include <cstddef>
@@ -50,5 +51,11 @@ struct Percentiles {
 
 // Nearest-rank percentiles of a non-empty set of times.
 Percentiles Summarise(std::vector<double> times);
+
+// This process's processor time, every thread, in milliseconds.
+double ProcessMs();
+
+// The system's load average over the last minute, as the kernel gives it.
+std::string LoadAverage();
 
 }  // namespace vorn::bench

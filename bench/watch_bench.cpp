@@ -21,7 +21,6 @@
 //
 // usage: vorn-watch-bench [--records N] [--changes N] [--still-seconds S] [--seed N]
 //                         [--look-ms MS]
-#include <sys/resource.h>
 #include <time.h>
 
 #include <QAbstractItemView>
@@ -38,7 +37,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -67,14 +65,6 @@ double MsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// This process's processor time, every thread, in milliseconds.
-double ProcessMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-3;
-}
-
 // The calling thread's processor time, in milliseconds.
 double ThreadMs() {
     timespec now{};
@@ -86,14 +76,6 @@ QString Text(const QuestionBank& bank, std::string_view (QuestionBank::*column)(
              RowNumber row) {
     const std::string_view text = (bank.*column)(row);
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
-// The system's load average over the last minute, as the kernel gives it.
-std::string LoadAverage() {
-    std::ifstream file("/proc/loadavg");
-    std::string minute;
-    file >> minute;
-    return minute.empty() ? std::string("unknown") : minute;
 }
 
 // The desktop: where the question area lies, and the size of the pictures of each kind.

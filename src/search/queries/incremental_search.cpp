@@ -130,7 +130,9 @@ void IncrementalSearch(const BankIndex& index, SearchState& state, int queryLeng
     if (!lists.List1.empty() && length >= state.LastQueryLen) {
         // Narrowing keeps the query as typed, trailing spaces and all.
         if (length >= minLength) {
+            const bool continued = !pinyin && state.keywordScans.Continues(index, lists);
             Narrow(index, state, lists);
+            if (!pinyin) state.keywordScans.Narrowed(continued, FoldText(state.Query), lists.List1);
         } else {
             ClearLists(lists);
         }
@@ -138,7 +140,11 @@ void IncrementalSearch(const BankIndex& index, SearchState& state, int queryLeng
         ClearLists(lists);
         if (length >= minLength) {
             if (pinyin) state.Query = ClearSpace(state.Query);
-            Scan(index, state, lists);
+            const std::string folded = pinyin ? std::string() : FoldText(state.Query);
+            if (pinyin || !state.keywordScans.Recall(index, folded, lists)) {
+                Scan(index, state, lists);
+                if (!pinyin) state.keywordScans.Scanned(index, folded, lists.List1);
+            }
         }
     }
     state.LastQueryLen = length;

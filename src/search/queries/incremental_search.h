@@ -1,5 +1,6 @@
 // The search run on each change of the query box in single-keyword mode: a longer query
-// narrows the rows on display, a shorter one scans the whole column again.
+// narrows the rows on display, a shorter one scans the whole column again (in keyword mode, or
+// takes what the scan would find from the searches of the same run of typing).
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bank/settings_store.h"
+#include "search/queries/keyword_scans.h"
 #include "search/queries/result_lists.h"
 
 namespace vorn {
@@ -30,6 +31,7 @@ struct SearchState {
     bool AllReadings = false;       // initials search also follows every reading of a character
     SearchSettings settings;
     ResultLists lists;
+    KeywordScans keywordScans;  // what the keyword searches of this run of typing found
 };
 
 }  // namespace vorn

@@ -1,5 +1,7 @@
 // The window's frame and size: the outer size the layout works in, compact mode without the
-// frame, and laying the controls out again whenever either changes.
+// frame and its button, staying on top, and laying the controls out again whenever any of them
+// changes.
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -11,6 +13,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include "platform/topmost.h"
 #include "ui/main/form1.h"
 #include "ui/main/link_label.h"
 #include "ui/main/result_list_view.h"
@@ -24,6 +27,21 @@ namespace {
 constexpr int kFrameWaitMs = 500;
 
 }  // namespace
+
+void Form1::CreateCompactButton(QWidget* client, const MainLayout& design) {
+    Command1 =
+        Placed(new QPushButton(QStringLiteral("简略模式"), client), "Command1", design.Command1);
+    Command1->setToolTip(QStringLiteral("将窗口缩减到最精简"));
+}
+
+void Form1::ConnectFrame() {
+    connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
+        if (windowHandle() == nullptr) create();
+        SetTopmost(windowHandle(), on);
+        SyncWindowFlags();
+    });
+    connect(Command1, &QPushButton::clicked, this, &Form1::ToggleCompactMode);
+}
 
 // The design's client area of 8385 x 2790 twips below the menus; the layout enlarges it.
 void Form1::ResizeToDesign() {
