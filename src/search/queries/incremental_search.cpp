@@ -126,17 +126,17 @@ void IncrementalSearch(const BankIndex& index, SearchState& state, int queryLeng
     if (state.LastQueryLen != 0 && length == 0) ClearLists(lists);
 
     const bool pinyin = state.PinyinMode;
-    const int minLength = pinyin ? state.settings.PinyinMinLen : state.settings.KeywordMinLen;
+    const bool longEnough = LongEnoughToSearch(state, length);
     if (!lists.List1.empty() && length >= state.LastQueryLen) {
         // Narrowing keeps the query as typed, trailing spaces and all.
-        if (length >= minLength) {
+        if (longEnough) {
             Narrow(index, state, lists);
         } else {
             ClearLists(lists);
         }
     } else {
         ClearLists(lists);
-        if (length >= minLength) {
+        if (longEnough) {
             if (pinyin) state.Query = ClearSpace(state.Query);
             Scan(index, state, lists);
         }

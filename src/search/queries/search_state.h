@@ -32,4 +32,10 @@ struct SearchState {
     ResultLists lists;
 };
 
+// True when a query of that length, in UTF-16 units, is long enough for the ticked mode to search.
+inline bool LongEnoughToSearch(const SearchState& state, int queryLength) {
+    const SearchSettings& settings = state.settings;
+    return queryLength >= (state.PinyinMode ? settings.PinyinMinLen : settings.KeywordMinLen);
+}
+
 }  // namespace vorn
