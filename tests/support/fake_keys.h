@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,10 +20,14 @@ public:
     explicit FakeKeyState(std::string unavailable = "") : unavailable_(std::move(unavailable)) {}
 
     // Keys typed before the next tick, by virtual-key number.
-    void Type(int virtualKey) { typed_.insert(virtualKey); }
+    void Type(int virtualKey) { typed_.at(virtualKey) = true; }
     // Keys typed that no query has asked about yet.
-    std::size_t Pending() const { return typed_.size(); }
-    void Forget() { typed_.clear(); }
+    std::size_t Pending() const {
+        std::size_t pending = 0;
+        for (const bool typed : typed_) pending += typed ? 1 : 0;
+        return pending;
+    }
+    void Forget() { typed_.fill(false); }
 
     // Whether keys typed elsewhere are being collected now.
     bool Listening() const { return listening_; }
@@ -32,12 +35,14 @@ public:
     void Listen() override { listening_ = true; }
     void StopListening() override { listening_ = false; }
     void Refresh() override {}
-    bool Typed(int virtualKey) override { return typed_.erase(virtualKey) > 0; }
+    bool Typed(int virtualKey) override { return std::exchange(typed_.at(virtualKey), false); }
     std::string Unavailable() const override { return unavailable_; }
 
 private:
     std::string unavailable_;
-    std::set<int> typed_;
+    // By virtual-key number; an array, so that asking costs next to nothing where the
+    // benchmarks time the tick's own work.
+    std::array<bool, 256> typed_{};
     bool listening_ = false;
 };
 
