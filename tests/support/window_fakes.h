@@ -22,6 +22,9 @@ class RecordingMessageSink : public MessageSink {
 public:
     RecordingMessageSink() : messages_(own_) {}
     explicit RecordingMessageSink(std::vector<RecordedMessage>& messages) : messages_(messages) {}
+    // A copy would go on recording into the list of the one it was copied from.
+    RecordingMessageSink(const RecordingMessageSink&) = delete;
+    RecordingMessageSink& operator=(const RecordingMessageSink&) = delete;
     void Show(MessageIcon icon, const QString& title, const QString& text) override {
         messages_.push_back({icon, title, text});
     }
