@@ -8,34 +8,15 @@
 #include <vector>
 
 #include "bank_generator.h"
-#include "platform/key_state.h"
-#include "platform/key_synth.h"
-#include "ui/message_sink.h"
+#include "fake_keys.h"
+#include "window_fakes.h"
 
 namespace vorn::bench {
 
 // The keyboard is never polled: the monitoring box stays unticked.
-class IdleKeyState : public KeyState {
-public:
-    void Listen() override {}
-    void StopListening() override {}
-    void Refresh() override {}
-    bool Typed(int) override { return false; }
-    std::string Unavailable() const override { return {}; }
-};
-
-class IdleKeySynth : public KeySynth {
-public:
-    void KeyDown(int) override {}
-    void KeyUp(int) override {}
-    void Sleep(int) override {}
-    std::string Unavailable() const override { return {}; }
-};
-
-class SilentMessages : public MessageSink {
-public:
-    void Show(MessageIcon, const QString&, const QString&) override {}
-};
+using IdleKeyState = vorn::testing::FakeKeyState;
+using IdleKeySynth = vorn::testing::FakeKeySynth;
+using SilentMessages = vorn::testing::RecordingMessageSink;
 
 // Writes the first records of the generated bank as a bank file; source gets the record
 // numbered sourceRecord (from 1).

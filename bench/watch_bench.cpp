@@ -47,6 +47,7 @@
 #include "bank/extra_settings_store.h"
 #include "recognition/picture_preparation.h"
 #include "recognition/text_recogniser.h"
+#include "screen_fakes.h"
 #include "search/index/bank_index.h"
 #include "search/index/character_pair_index.h"
 #include "search/queries/read_text_matcher.h"
@@ -286,23 +287,6 @@ private:
     QImage picture_;
 };
 
-// Counts the real capture's looks.
-class CountedCapture : public ScreenCapture {
-public:
-    explicit CountedCapture(std::atomic<int>& looks)
-        : looks_(looks), real_(CreateScreenCapture()) {}
-    std::string Unavailable() const override { return real_->Unavailable(); }
-    QRect DesktopBounds() const override { return real_->DesktopBounds(); }
-    QImage Grab(const QRect& area) override {
-        ++looks_;
-        return real_->Grab(area);
-    }
-
-private:
-    std::atomic<int>& looks_;
-    std::unique_ptr<ScreenCapture> real_;
-};
-
 // The window's look timer set to the interval wanted.
 void SetLookInterval(Form1& form, int ms) {
     form.findChild<QTimer*>(QStringLiteral("lookTimer"))->setInterval(ms);
@@ -513,8 +497,9 @@ int main(int argc, char** argv) {
     panel.show();
     Form1 still(std::make_unique<IdleKeyState>(), std::make_unique<IdleKeySynth>(),
                 std::make_unique<SilentMessages>(), folder.path());
-    still.ScreenReader().UseSources([&looks] { return std::make_unique<CountedCapture>(looks); },
-                                    CreateTextRecogniser);
+    still.ScreenReader().UseSources(
+        [&looks] { return std::make_unique<vorn::testing::CountedCapture>(looks); },
+        CreateTextRecogniser);
     SetLookInterval(still, options.lookMs);
     // Not watching yet: the windows first take their places and draw themselves, which would
     // be changes to read.

@@ -2,9 +2,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "bank/field_value.h"
+#include "bank/setting_fields.h"
 
 namespace vorn {
 
@@ -21,12 +20,7 @@ struct Settings {
     bool operator==(const Settings& other) const;
 };
 
-// The whole numbers a setting may hold, lowest to highest: what the settings dialog offers and
-// what loading accepts.
-struct SettingRange {
-    int lowest;
-    int highest;
-};
+// What the settings dialog offers and what loading accepts.
 inline constexpr SettingRange kKeywordMinLenRange{2, 5};
 inline constexpr SettingRange kPinyinMinLenRange{4, 10};
 inline constexpr SettingRange kFontSizeRange{8, 16};
@@ -38,11 +32,6 @@ bool SettingsFileExists(const std::string& path = kSettingsFileName);
 // The stored settings, or the defaults without a file. A field that is missing, not a whole
 // number, or outside the values the settings dialog offers falls back to its default.
 Settings LoadSettings(const std::string& path = kSettingsFileName);
-
-// The first count fields of the settings file at path (either of them: they share their form),
-// empty without a file. A UTF-8 byte-order mark, which some editors put first, is no part of
-// the first field.
-std::vector<FieldValue> ReadSettingsFields(const std::string& path, std::size_t count);
 
 // Writes the six values as one record, replacing the file atomically. False on failure, with
 // the old file left as it was.

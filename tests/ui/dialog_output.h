@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "fake_platform.h"
 #include "platform/codepage.h"
+#include "window_fakes.h"
 
 namespace vorn::testing {
 

@@ -3,23 +3,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
-#include <fstream>
-
-#include "bank/record_file.h"
 
 namespace vorn::testing {
 
 Form1Harness::Form1Harness(const std::vector<BankRow>* bank, const Settings* settings,
                            std::string keysUnavailable, std::string synthUnavailable) {
-    if (bank != nullptr) {
-        std::string bytes;
-        for (const BankRow& row : *bank) {
-            bytes +=
-                FormatRecord({FieldValue::MakeText(row.question), FieldValue::MakeText(row.answer),
-                              FieldValue::MakeText(row.initials)});
-        }
-        std::ofstream(File(kBankFileName).toStdString(), std::ios::binary) << bytes;
-    }
+    if (bank != nullptr) WriteBankFile(File(kBankFileName).toStdString(), *bank);
     if (settings != nullptr) SaveSettings(*settings, File(kSettingsFileName).toStdString());
     auto keys = std::make_unique<FakeKeyState>(std::move(keysUnavailable));
     keys_ = keys.get();

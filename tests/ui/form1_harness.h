@@ -13,16 +13,12 @@
 #include <vector>
 
 #include "bank/settings_store.h"
-#include "fake_platform.h"
+#include "bank_file.h"
+#include "fake_keys.h"
 #include "ui/main/form1.h"
+#include "window_fakes.h"
 
 namespace vorn::testing {
-
-struct BankRow {
-    std::string question;
-    std::string answer;
-    std::string initials;
-};
 
 class Form1Harness {
 public:

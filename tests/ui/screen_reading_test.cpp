@@ -17,6 +17,7 @@
 #include "form1_harness.h"
 #include "import/unknown_questions.h"
 #include "platform/codepage.h"
+#include "screen_fakes.h"
 #include "ui/screen/answer_float.h"
 #include "ui/screen/answer_place.h"
 #include "ui/screen/area_overlay.h"
@@ -28,76 +29,6 @@ const std::vector<BankRow> kBank = {
     {"举头望明月的下一句是？", "低头思故乡", "jtwmydxyjs"},
     {"举头望明月的上一句是？", "疑是地上霜", "jtwmydsyjs"},
     {"中国的首都是哪里？", "北京", "zgdsdsnl"},
-};
-
-// What the test's desktop shows and what reading it gives; shared by the test and the fakes,
-// which the recogniser reads from its own thread.
-struct FakeDesktop {
-    QImage screen{800, 600, QImage::Format_RGB32};
-    std::string unavailable;
-    std::atomic<int> grabs{0};
-
-    QMutex mutex;
-    std::string text;  // what the recogniser reads off any picture
-    // If set, every second reading gives this instead: a reading that does not hold still.
-    std::string otherwise;
-    std::string recogniserUnavailable;
-    std::atomic<int> recognisers{0};  // made
-    std::atomic<int> recognitions{0};
-    // While held, a reading waits in the recogniser, with the text shown when it began.
-    bool held = false;
-    QWaitCondition letGo;
-    // While restless, the screen changes at every look.
-    std::atomic<bool> restless{false};
-
-    void Hold(bool on) {
-        QMutexLocker lock(&mutex);
-        held = on;
-        if (!on) letGo.wakeAll();
-    }
-
-    // A new question on screen: the pixels change and reading them gives the text.
-    void Show(const std::string& question, QColor colour) {
-        screen.fill(colour);
-        QMutexLocker lock(&mutex);
-        text = question;
-    }
-};
-
-class FakeCapture : public ScreenCapture {
-public:
-    explicit FakeCapture(FakeDesktop& desktop) : desktop_(desktop) {}
-    std::string Unavailable() const override { return desktop_.unavailable; }
-    QRect DesktopBounds() const override { return desktop_.screen.rect(); }
-    QImage Grab(const QRect& area) override {
-        ++desktop_.grabs;
-        if (desktop_.restless) desktop_.screen.fill(QColor::fromRgb(desktop_.grabs * 7919));
-        if (area.isEmpty() || !desktop_.screen.rect().contains(area)) return {};
-        return desktop_.screen.copy(area);
-    }
-
-private:
-    FakeDesktop& desktop_;
-};
-
-class FakeRecogniser : public TextRecogniser {
-public:
-    explicit FakeRecogniser(FakeDesktop& desktop) : desktop_(desktop) { ++desktop_.recognisers; }
-    std::string Unavailable() const override {
-        QMutexLocker lock(&desktop_.mutex);
-        return desktop_.recogniserUnavailable;
-    }
-    std::string Recognise(const QImage&) override {
-        QMutexLocker lock(&desktop_.mutex);
-        const int count = ++desktop_.recognitions;
-        const std::string read =
-            !desktop_.otherwise.empty() && count % 2 == 0 ? desktop_.otherwise : desktop_.text;
-        while (desktop_.held) desktop_.letGo.wait(&desktop_.mutex);
-        return read;
-    }
-
-private:
-    FakeDesktop& desktop_;
 };
 
 QByteArray ReadFile(const QString& path) {

@@ -23,8 +23,9 @@
 
 #include "bank/question_bank.h"
 #include "bank/record_file.h"
-#include "fake_platform.h"
+#include "fake_keys.h"
 #include "ui/main/form1.h"
+#include "window_fakes.h"
 
 // Last: Xlib's macros (None, Bool, KeyPress) break headers that come after it.
 #include <X11/Xatom.h>

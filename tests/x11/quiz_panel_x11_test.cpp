@@ -8,25 +8,21 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 #include <memory>
 
 #include "bank/extra_settings_store.h"
-#include "bank/record_file.h"
-#include "fake_platform.h"
-#include "platform/key_state.h"
-#include "platform/key_synth.h"
-#include "recognition/text_recogniser.h"
+#include "bank_file.h"
+#include "real_reading_test.h"
+#include "top_level.h"
 #include "ui/main/form1.h"
 #include "ui/screen/answer_place.h"
 #include "ui/screen/area_overlay.h"
+#include "window_fakes.h"
 
 namespace vorn::test {
 namespace {
@@ -44,12 +40,12 @@ const Question kFirst = {
     3, "下列哪位科学家提出了相对论？", {"牛顿", "爱因斯坦", "伽利略", "居里夫人"}, "爱因斯坦"};
 const Question kSecond = {4, "中国的首都是哪座城市？", {"上海", "广州", "北京", "南京"}, "北京"};
 
-const std::pair<const char*, const char*> kBank[] = {
-    {"下列哪位科学家提出了相对论？", "爱因斯坦"},
-    {"下列哪位科学家发现了万有引力？", "牛顿"},
-    {"中国的首都是哪座城市？", "北京"},
-    {"日本的首都是哪座城市？", "东京"},
-    {"一年有几个季节？", "四个"},
+const std::vector<testing::BankRow> kBank = {
+    {"下列哪位科学家提出了相对论？", "爱因斯坦", ""},
+    {"下列哪位科学家发现了万有引力？", "牛顿", ""},
+    {"中国的首都是哪座城市？", "北京", ""},
+    {"日本的首都是哪座城市？", "东京", ""},
+    {"一年有几个季节？", "四个", ""},
 };
 
 // The game's quiz panel, drawn as games draw it: light text on a dark panel, the time left
@@ -105,15 +101,7 @@ private:
     QTimer clock_;
 };
 
-template <typename T>
-T* TopLevel(const char* name) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String(name) && widget->isVisible()) {
-            return qobject_cast<T*>(widget);
-        }
-    }
-    return nullptr;
-}
+using testing::VisibleTopLevel;
 
 bool XDoTool(const QStringList& arguments) {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
@@ -121,28 +109,18 @@ bool XDoTool(const QStringList& arguments) {
 
 QString Number(int value) { return QString::number(value); }
 
-class QuizPanelX11Test : public ::testing::Test {
+class QuizPanelX11Test : public testing::RealReadingTest {
 protected:
+    QuizPanelX11Test() : RealReadingTest(kBank) {}
+
     void SetUp() override {
-        if (!CreateTextRecogniser()->Unavailable().empty()) {
-            GTEST_SKIP() << "built without the recognition library or its model";
-        }
-        ASSERT_TRUE(folder_.isValid());
-        std::string bank;
-        for (const auto& [question, answer] : kBank) {
-            bank += FormatRecord({FieldValue::MakeText(question), FieldValue::MakeText(answer),
-                                  FieldValue::MakeText("")});
-        }
-        std::ofstream(folder_.filePath(QString::fromLatin1(kBankFileName)).toStdString(),
-                      std::ios::binary)
-            << bank;
+        RealReadingTest::SetUp();
+        if (!Ready()) return;
         game_.move(40, 360);
         game_.Ask(kFirst);
         game_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&game_));
-        form_ = std::make_unique<Form1>(CreateKeyState(), CreateKeySynth(),
-                                        std::make_unique<testing::RecordingMessageSink>(messages_),
-                                        folder_.path());
+        form_ = MakeWindow();
         form_->Startup();
         // Out of the game's way, as a player would put it.
         form_->move(800, 20);
@@ -174,14 +152,16 @@ protected:
         EXPECT_EQ(LabelText("Label4"), QStringLiteral("答案：") + press);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                auto* label = TopLevel<QLabel>("answerFloat");
+                auto* label = VisibleTopLevel<QLabel>("answerFloat");
                 return label != nullptr && label->text() == press;
             },
             kPatienceMs))
             << "answer label: "
-            << (TopLevel<QLabel>("answerFloat") ? TopLevel<QLabel>("answerFloat")->text() : "")
+            << (VisibleTopLevel<QLabel>("answerFloat")
+                    ? VisibleTopLevel<QLabel>("answerFloat")->text()
+                    : "")
                    .toStdString();
-        const QRect place = TopLevel<QLabel>("answerFloat")->geometry();
+        const QRect place = VisibleTopLevel<QLabel>("answerFloat")->geometry();
         const QRect under(area.left(), area.bottom() + 1, area.width(), kLinesUnderArea);
         EXPECT_FALSE(place.intersects(area));
         EXPECT_FALSE(place.intersects(under));
@@ -190,8 +170,6 @@ protected:
 
     void MarkAndFollow(const QRect& area, bool optionsMarked);
 
-    QTemporaryDir folder_;
-    std::vector<testing::RecordedMessage> messages_;
     QuizGame game_;
     std::unique_ptr<Form1> form_;
 };
@@ -200,18 +178,17 @@ protected:
 // game's question and answer are shown, then those of its next question.
 void QuizPanelX11Test::MarkAndFollow(const QRect& area, bool optionsMarked) {
     form_->findChild<QAction*>("pickarea")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([] { return TopLevel<AreaOverlay>("areaOverlay") != nullptr; },
-                                kPatienceMs));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(TopLevel<AreaOverlay>("areaOverlay")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return VisibleTopLevel<AreaOverlay>("areaOverlay") != nullptr; }, kPatienceMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(VisibleTopLevel<AreaOverlay>("areaOverlay")));
     ASSERT_TRUE(XDoTool({"mousemove", Number(area.left()), Number(area.top()), "mousedown", "1"}));
     ASSERT_TRUE(XDoTool({"mousemove", Number(area.center().x()), Number(area.center().y())}));
     ASSERT_TRUE(XDoTool(
         {"mousemove", Number(area.right() + 1), Number(area.bottom() + 1), "mouseup", "1"}));
-    ASSERT_TRUE(QTest::qWaitFor([] { return TopLevel<AreaOverlay>("areaOverlay") == nullptr; },
-                                kPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return VisibleTopLevel<AreaOverlay>("areaOverlay") == nullptr; }, kPatienceMs));
     ASSERT_TRUE(form_->findChild<QAction*>("readscreen")->isChecked());
-    const ExtraSettings saved = LoadExtraSettings(
-        folder_.filePath(QString::fromLatin1(kExtraSettingsFileName)).toStdString());
+    const ExtraSettings saved = LoadExtraSettings(File(kExtraSettingsFileName));
     EXPECT_EQ(QRect(saved.AreaLeft, saved.AreaTop, saved.AreaWidth, saved.AreaHeight), area);
 
     ExpectShown(kFirst, area, optionsMarked);

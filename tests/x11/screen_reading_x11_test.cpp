@@ -7,29 +7,25 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
-#include <fstream>
 #include <memory>
 
 #include "bank/extra_settings_store.h"
-#include "bank/record_file.h"
-#include "fake_platform.h"
-#include "platform/key_state.h"
-#include "platform/key_synth.h"
-#include "platform/screen_capture.h"
-#include "recognition/text_recogniser.h"
+#include "bank_file.h"
+#include "real_reading_test.h"
+#include "screen_fakes.h"
+#include "top_level.h"
 #include "ui/main/form1.h"
 #include "ui/screen/answer_float.h"
 #include "ui/screen/answer_place.h"
+#include "window_fakes.h"
 
 namespace vorn::test {
 namespace {
@@ -71,74 +67,34 @@ private:
     QString question_;
 };
 
-// The platform's own capture and recogniser, counted.
+// How often the platform's own capture and recogniser were used.
 struct Counts {
     std::atomic<int> looks{0};
     std::atomic<int> readings{0};
-};
-
-class CountedCapture : public ScreenCapture {
-public:
-    explicit CountedCapture(Counts& counts) : counts_(counts), real_(CreateScreenCapture()) {}
-    std::string Unavailable() const override { return real_->Unavailable(); }
-    QRect DesktopBounds() const override { return real_->DesktopBounds(); }
-    QImage Grab(const QRect& area) override {
-        ++counts_.looks;
-        return real_->Grab(area);
-    }
-
-private:
-    Counts& counts_;
-    std::unique_ptr<ScreenCapture> real_;
-};
-
-class CountedRecogniser : public TextRecogniser {
-public:
-    explicit CountedRecogniser(Counts& counts) : counts_(counts), real_(CreateTextRecogniser()) {}
-    std::string Unavailable() const override { return real_->Unavailable(); }
-    std::string Recognise(const QImage& prepared) override {
-        ++counts_.readings;
-        return real_->Recognise(prepared);
-    }
-
-private:
-    Counts& counts_;
-    std::unique_ptr<TextRecogniser> real_;
 };
 
 bool XDoTool(const QStringList& arguments) {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
-class ScreenReadingX11Test : public ::testing::Test {
+class ScreenReadingX11Test : public testing::RealReadingTest {
 protected:
+    ScreenReadingX11Test() : RealReadingTest(kBank) {}
+
     void SetUp() override {
-        if (!CreateTextRecogniser()->Unavailable().empty()) {
-            GTEST_SKIP() << "built without the recognition library or its model";
-        }
-        ASSERT_TRUE(folder_.isValid());
-        std::string bank;
-        for (const auto& [question, answer] : kBank) {
-            bank += FormatRecord({FieldValue::MakeText(question), FieldValue::MakeText(answer),
-                                  FieldValue::MakeText("")});
-        }
-        std::ofstream(folder_.filePath(QString::fromLatin1(kBankFileName)).toStdString(),
-                      std::ios::binary)
-            << bank;
+        RealReadingTest::SetUp();
+        if (!Ready()) return;
         const QRect area = StandInGame::kQuestionArea;
-        ASSERT_TRUE(SaveExtraSettings(
-            {1, 1, 1, area.x(), area.y(), area.width(), area.height()},
-            folder_.filePath(QString::fromLatin1(kExtraSettingsFileName)).toStdString()));
+        ASSERT_TRUE(SaveExtraSettings({1, 1, 1, area.x(), area.y(), area.width(), area.height()},
+                                      File(kExtraSettingsFileName)));
 
         game_.Ask(QString());
         game_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&game_));
-        form_ = std::make_unique<Form1>(CreateKeyState(), CreateKeySynth(),
-                                        std::make_unique<testing::RecordingMessageSink>(messages_),
-                                        folder_.path());
+        form_ = MakeWindow();
         form_->ScreenReader().UseSources(
-            [this] { return std::make_unique<CountedCapture>(counts_); },
-            [this] { return std::make_unique<CountedRecogniser>(counts_); });
+            [this] { return std::make_unique<testing::CountedCapture>(counts_.looks); },
+            [this] { return std::make_unique<testing::CountedRecogniser>(counts_.readings); });
         form_->Startup();
         ASSERT_TRUE(form_->findChild<QAction*>("readscreen")->isChecked());
     }
@@ -147,28 +103,19 @@ protected:
         QAbstractItemModel* model = form_->findChild<QAbstractItemView*>("List1")->model();
         return model->rowCount() == 0 ? QString() : model->index(0, 0).data().toString();
     }
-    QLabel* Float() {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("answerFloat") && widget->isVisible()) {
-                return qobject_cast<QLabel*>(widget);
-            }
-        }
-        return nullptr;
-    }
+    QLabel* Float() { return testing::VisibleTopLevel<QLabel>("answerFloat"); }
     bool AwaitLooks(int count) {
         const int until = counts_.looks + count;
         return QTest::qWaitFor([&] { return counts_.looks >= until; }, 5000);
     }
 
-    static inline const std::pair<const char*, const char*> kBank[] = {
-        {"“举头望明月”的下一句是？", "低头思故乡"},
-        {"“举头望明月”的上一句是？", "疑是地上霜"},
-        {"中国的首都是哪里？", "北京"},
-        {"一年有几个季节？", "四个"},
+    static inline const std::vector<testing::BankRow> kBank = {
+        {"“举头望明月”的下一句是？", "低头思故乡", ""},
+        {"“举头望明月”的上一句是？", "疑是地上霜", ""},
+        {"中国的首都是哪里？", "北京", ""},
+        {"一年有几个季节？", "四个", ""},
     };
 
-    QTemporaryDir folder_;
-    std::vector<testing::RecordedMessage> messages_;
     StandInGame game_;
     Counts counts_;
     std::unique_ptr<Form1> form_;

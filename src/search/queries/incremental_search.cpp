@@ -126,10 +126,10 @@ void IncrementalSearch(const BankIndex& index, SearchState& state, int queryLeng
     if (state.LastQueryLen != 0 && length == 0) ClearLists(lists);
 
     const bool pinyin = state.PinyinMode;
-    const int minLength = pinyin ? state.settings.PinyinMinLen : state.settings.KeywordMinLen;
+    const bool longEnough = LongEnoughToSearch(state, length);
     if (!lists.List1.empty() && length >= state.LastQueryLen) {
         // Narrowing keeps the query as typed, trailing spaces and all.
-        if (length >= minLength) {
+        if (longEnough) {
             const bool continued = !pinyin && state.keywordScans.Continues(index, lists);
             Narrow(index, state, lists);
             if (!pinyin) state.keywordScans.Narrowed(continued, FoldText(state.Query), lists.List1);
@@ -138,7 +138,7 @@ void IncrementalSearch(const BankIndex& index, SearchState& state, int queryLeng
         }
     } else {
         ClearLists(lists);
-        if (length >= minLength) {
+        if (longEnough) {
             if (pinyin) state.Query = ClearSpace(state.Query);
             const std::string folded = pinyin ? std::string() : FoldText(state.Query);
             if (pinyin || !state.keywordScans.Recall(index, folded, lists)) {

@@ -64,9 +64,7 @@ void MultiKeywordSearch(const BankIndex& index, SearchState& state, int queryLen
     // List3 keeps what the last search left in it.
     lists.sameAscendingRows = false;
     if (state.queryBox.empty()) lists.List1.clear();
-    const int minLength =
-        state.PinyinMode ? state.settings.PinyinMinLen : state.settings.KeywordMinLen;
-    if (queryLength < minLength) return;
+    if (!LongEnoughToSearch(state, queryLength)) return;
     state.Query = state.queryBox;
     // A space just typed starts a keyword not typed yet: keep showing what was found so far.
     if (!state.Query.empty() && state.Query.back() == ' ') return;

@@ -9,9 +9,7 @@ namespace vorn {
 void SearchDispatch(const BankIndex& index, SearchState& state) {
     const auto search = state.MultipleKeywords ? MultiKeywordSearch : IncrementalSearch;
     const int length = Utf16Length(state.queryBox);
-    const SearchSettings& settings = state.settings;
-    const int minLength = state.PinyinMode ? settings.PinyinMinLen : settings.KeywordMinLen;
-    if (length >= minLength) {
+    if (LongEnoughToSearch(state, length)) {
         search(index, state, length);
     } else {
         ClearLists(state.lists);

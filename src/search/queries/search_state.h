@@ -34,4 +34,10 @@ struct SearchState {
     KeywordScans keywordScans;  // what the keyword searches of this run of typing found
 };
 
+// True when a query of that length, in UTF-16 units, is long enough for the ticked mode to search.
+inline bool LongEnoughToSearch(const SearchState& state, int queryLength) {
+    const SearchSettings& settings = state.settings;
+    return queryLength >= (state.PinyinMode ? settings.PinyinMinLen : settings.KeywordMinLen);
+}
+
 }  // namespace vorn

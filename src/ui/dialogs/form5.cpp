@@ -18,6 +18,7 @@
 #include "ui/dialogs/dialog_window.h"
 #include "ui/message_sink.h"
 #include "ui/placed.h"
+#include "ui/program_file.h"
 
 namespace vorn {
 namespace {
@@ -122,10 +123,9 @@ void Form5::Import() {
                       QStringLiteral("文件名不能为空哦！"));
         return;
     }
-    const QString bank = programFolder_ + QLatin1Char('/') + QString::fromLatin1(kBankFileName);
     // Most lists written on Linux are UTF-8; read as code page 936 they would be garbled for good.
-    const ImportOutcome outcome =
-        ImportQuestions(LocalPath(path), LocalPath(bank), ImportSourceEncoding::Detect);
+    const ImportOutcome outcome = ImportQuestions(
+        LocalPath(path), ProgramFile(programFolder_, kBankFileName), ImportSourceEncoding::Detect);
     if (outcome.ok) {
         messages.Show(MessageIcon::Question, QStringLiteral("导入成功"),
                       QString::fromStdString(ImportSucceededMessage(outcome.read)));
