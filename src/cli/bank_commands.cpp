@@ -1,5 +1,7 @@
 // The bank subcommands of vorn-cli: initials, load, dump and import.
+#include <cstddef>
 #include <istream>
+#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -32,15 +34,19 @@ int RunInitialsCommand(const Arguments& args, std::istream& in, std::ostream& ou
 
 int RunLoadCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     ParsedArguments parsed;
-    if (!ParseArguments(args, {"--bank"}, {}, parsed) || !parsed.positional.empty()) {
+    if (!ParseArguments(args, {"--bank"}, {"--one-thread"}, parsed) || !parsed.positional.empty()) {
         return PrintUsage(err);
     }
     QuestionBank bank;
     std::string status;
     const std::string path = BankPathOption(parsed);
     // The window builds the search index as part of loading; so does this, to time it whole.
+    // --one-thread times the load a machine without a free second core gets.
+    const std::size_t twoThreadBytes = parsed.flags.count("--one-thread") != 0
+                                           ? std::numeric_limits<std::size_t>::max()
+                                           : kTwoThreadLoadBytes;
     std::unique_ptr<BankIndex> index;
-    const bool loaded = LoadIndexedBank(path, bank, index, status);
+    const bool loaded = LoadIndexedBank(path, bank, index, status, twoThreadBytes);
     out << status << '\n';
     if (loaded) return 0;
     if (status == kOutOfMemoryText) return ReportOutOfMemory("load", path, err);

@@ -34,7 +34,9 @@ std::string CommandPart(const std::string& usage, const std::string& command) {
 int PrintUsage(std::ostream& err) {
     err << "usage:\n"
            "  vorn-cli initials [TEXT...]          initials of each TEXT, or of each input line\n"
-           "  vorn-cli load [--bank PATH]          load the bank and print its status\n"
+           "  vorn-cli load [--bank PATH] [--one-thread]\n"
+           "                                       load the bank and print its status; on one\n"
+           "                                       thread however big the bank\n"
            "  vorn-cli dump [--bank PATH] [--json] print every loaded row: row, question, answer,\n"
            "                                       initials, tab-separated, or as JSON\n"
            "  vorn-cli import FILE [--bank PATH] [--utf8 | --detect-encoding]\n"

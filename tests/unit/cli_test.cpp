@@ -60,6 +60,9 @@ TEST(Cli, LoadsTheBankInTheCurrentFolderOrTheOneNamed) {
         loaded.out,
         "题库文件载入完成，可以开始答题。题目数量：3\n关键字长度3字符，拼音长度7字符(可调)。\n");
     EXPECT_EQ(RunCli(folder, {"load", "--bank", folder.Path("vorn.dat")}).status, 0);
+    const CliRun oneThread = RunCli(folder, {"load", "--one-thread"});
+    EXPECT_EQ(oneThread.status, 0);
+    EXPECT_EQ(oneThread.out, loaded.out);
 }
 
 TEST(Cli, DumpsEveryRowAsJson) {

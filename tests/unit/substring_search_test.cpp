@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -208,6 +209,52 @@ TEST(MarkRowsInOrder, MarksTheRowsHoldingTheNeedlesInOrder) {
                 const bool marked = (bits[i / 64] >> (i % 64) & 1) != 0;
                 ASSERT_EQ(marked, HoldsInOrder(rows[i], needles))
                     << Name(width) << " round " << round << " row " << i;
+            }
+        }
+    }
+}
+
+// The last row of a text ending at every offset of its last rounds, holding the needles right at
+// its end or one byte short of them, after rows of 37 bytes, or of 3 and 2 bytes by turns (which
+// puts the last row in a word of marks after the one the round before it filled); and zero
+// bytes past the text in memory, which a needle holding a zero byte would match there.
+TEST(MarkRowsInOrder, MarksTheLastRowWhereverTheTextEnds) {
+    if (!RowMarkingAvailable()) GTEST_SKIP() << "no AVX2 with a fast pext here";
+    const std::vector<std::vector<std::string>> cases = {
+        {"ab"}, {"abc"}, {std::string("a\0", 2)}, {"x", "ab"}, {"q", std::string(1, '\0')},
+    };
+    for (const std::vector<std::string>& needles : cases) {
+        const std::vector<std::string_view> views(needles.begin(), needles.end());
+        for (std::size_t length = 1; length <= 5 * 64; ++length) {
+            for (const bool whole : {true, false}) {
+                for (const std::vector<std::size_t>& fillers :
+                     std::vector<std::vector<std::size_t>>{{37}, {3, 2}}) {
+                    std::string last;
+                    for (const std::string& needle : needles) last += needle;
+                    if (!whole) last.pop_back();
+                    std::string text;
+                    std::size_t rows = 0;
+                    while (text.size() + last.size() + 1 < length) {
+                        const std::size_t filler = std::min(fillers[rows % fillers.size()],
+                                                            length - text.size() - last.size() - 1);
+                        text += std::string(filler - 1, 'q') + '\xFF';
+                        ++rows;
+                    }
+                    text += last + '\xFF';
+                    ++rows;
+                    const std::string memory = text + std::string(8, '\0');
+                    const std::string_view inMemory(memory.data(), text.size());
+                    for (const SimdWidth width : Widths()) {
+                        if (width < SimdWidth::Avx2) continue;
+                        std::vector<std::uint64_t> bits(rows / 64 + 2);
+                        MarkRowsInOrder(views, inMemory, '\xFF', bits.data(), width);
+                        for (std::size_t i = 0; i < bits.size() * 64; ++i) {
+                            ASSERT_EQ((bits[i / 64] >> (i % 64) & 1) != 0, whole && i == rows - 1)
+                                << Name(width) << " length " << text.size() << " last row " << last
+                                << " filler " << fillers.back() << " row " << i;
+                        }
+                    }
+                }
             }
         }
     }

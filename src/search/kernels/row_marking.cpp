@@ -282,11 +282,25 @@ struct EqualNeedles512 {
     }
 };
 
+// One round of MarkRowsOf512 over the 64 bytes shifted[0] holds (shifted[i] the same shifted
+// on by i); valid has a bit for each of its positions inside the text.
+template <class Needles>
+__attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void MarkRound512(
+    const Needles& compared, std::size_t count, const __m512i* shifted, __m512i separators,
+    std::uint64_t valid, unsigned char* carries, RowMarks& marks) {
+    const std::uint64_t ends = _mm512_cmpeq_epi8_mask(shifted[0], separators) & valid;
+    std::uint64_t blocked = ends;
+    std::uint64_t ended = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        ended = CarryThrough(ends, compared.Hits(shifted, j) & valid, carries[j], blocked);
+    }
+    marks.Add(ended, ends);
+}
+
 // MarkRowsOf with 64-byte vectors: one load per compared byte and round.
 template <class Needles>
 __attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void MarkRowsOf512(
-    const Needles& compared, const std::string_view* needles, std::string_view text, char separator,
-    std::uint64_t* rowBits) {
+    const Needles& compared, std::string_view text, char separator, std::uint64_t* rowBits) {
     constexpr std::size_t kRound = 64;
     constexpr std::size_t kSpan = kRound + Needles::kCompared - 1;
     const std::size_t count = compared.Count();
@@ -294,26 +308,40 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void 
     const char* bytes = text.data();
     const std::size_t size = text.size();
 
-    bool carries[kMaxMarkedNeedles] = {};
+    unsigned char carries[kMaxMarkedNeedles] = {};
     RowMarks marks{rowBits};
     std::size_t start = 0;
-    for (; size >= kSpan && start <= size - kSpan; start += kRound) {
+    // Two rounds a turn.
+    for (; size >= kSpan + kRound && start <= size - kSpan - kRound; start += 2 * kRound) {
         // Asked for well ahead: measured with vorn-bench on a busy machine, the pass otherwise
         // waits on memory for most of its time.
         _mm_prefetch(bytes + start + 2048, _MM_HINT_T0);
+        _mm_prefetch(bytes + start + 2048 + kRound, _MM_HINT_T0);
         __m512i shifted[Needles::kCompared];
         for (std::size_t i = 0; i < Needles::kCompared; ++i) {
             shifted[i] = _mm512_loadu_si512(bytes + start + i);
         }
-        const std::uint64_t ends = _mm512_cmpeq_epi8_mask(shifted[0], separators);
-        std::uint64_t blocked = ends;
-        std::uint64_t ended = 0;
-        for (std::size_t j = 0; j < count; ++j) {
-            ended = CarryThrough(ends, compared.Hits(shifted, j), carries[j], blocked);
+        MarkRound512(compared, count, shifted, separators, ~std::uint64_t{0}, carries, marks);
+        for (std::size_t i = 0; i < Needles::kCompared; ++i) {
+            shifted[i] = _mm512_loadu_si512(bytes + start + kRound + i);
         }
-        marks.Add(ended, ends);
+        MarkRound512(compared, count, shifted, separators, ~std::uint64_t{0}, carries, marks);
     }
-    MarkRest(needles, count, carries, text, start, separator, marks);
+    // The last bytes in rounds of their own, loads masked to the text, which reads nothing past
+    // it. Bytes past the end read as zero: a hit running into them would have to run through
+    // the separator ending the text, which no needle holds, or lie in a row never ended.
+    for (; start < size; start += kRound) {
+        const std::size_t left = size - start;
+        __m512i shifted[Needles::kCompared];
+        for (std::size_t i = 0; i < Needles::kCompared; ++i) {
+            const std::uint64_t inside = left > i ? _bzhi_u64(~std::uint64_t{0}, left - i) : 0;
+            shifted[i] = _mm512_maskz_loadu_epi8(inside, bytes + start + i);
+        }
+        MarkRound512(compared, count, shifted, separators, _bzhi_u64(~std::uint64_t{0}, left),
+                     carries, marks);
+    }
+    // The rows the last round carried into a word of their own.
+    marks.rowBits[marks.word] = marks.marks;
 }
 
 __attribute__((target("avx512f,avx512bw,bmi,bmi2"))) void MarkRowsAvx512(
@@ -322,35 +350,26 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2"))) void MarkRowsAvx512(
     if (count == 1) {
         switch (needles[0].size()) {
             case 1:
-                return MarkRowsOf512(OneNeedle512<1>(needles[0]), needles, text, separator,
-                                     rowBits);
+                return MarkRowsOf512(OneNeedle512<1>(needles[0]), text, separator, rowBits);
             case 2:
-                return MarkRowsOf512(OneNeedle512<2>(needles[0]), needles, text, separator,
-                                     rowBits);
+                return MarkRowsOf512(OneNeedle512<2>(needles[0]), text, separator, rowBits);
             case 3:
-                return MarkRowsOf512(OneNeedle512<3>(needles[0]), needles, text, separator,
-                                     rowBits);
+                return MarkRowsOf512(OneNeedle512<3>(needles[0]), text, separator, rowBits);
             default:
-                return MarkRowsOf512(OneNeedle512<4>(needles[0]), needles, text, separator,
-                                     rowBits);
+                return MarkRowsOf512(OneNeedle512<4>(needles[0]), text, separator, rowBits);
         }
     }
     switch (EqualComparedBytes(needles, count)) {
         case 0:
-            return MarkRowsOf512(SeveralNeedles512(needles, count), needles, text, separator,
-                                 rowBits);
+            return MarkRowsOf512(SeveralNeedles512(needles, count), text, separator, rowBits);
         case 1:
-            return MarkRowsOf512(EqualNeedles512<1>(needles, count), needles, text, separator,
-                                 rowBits);
+            return MarkRowsOf512(EqualNeedles512<1>(needles, count), text, separator, rowBits);
         case 2:
-            return MarkRowsOf512(EqualNeedles512<2>(needles, count), needles, text, separator,
-                                 rowBits);
+            return MarkRowsOf512(EqualNeedles512<2>(needles, count), text, separator, rowBits);
         case 3:
-            return MarkRowsOf512(EqualNeedles512<3>(needles, count), needles, text, separator,
-                                 rowBits);
+            return MarkRowsOf512(EqualNeedles512<3>(needles, count), text, separator, rowBits);
         default:
-            return MarkRowsOf512(EqualNeedles512<4>(needles, count), needles, text, separator,
-                                 rowBits);
+            return MarkRowsOf512(EqualNeedles512<4>(needles, count), text, separator, rowBits);
     }
 }
 

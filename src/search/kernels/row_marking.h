@@ -53,20 +53,23 @@ struct RowMarks {
 // becomes the same for the next needle; carry whether the row running past the round has been
 // reached. Kept as blocked rather than allowed positions, and added in one instruction with
 // its carry, the step that the next needle waits for is four instructions.
+// carry is a bool, or a byte holding 0 or 1, which a pass may keep so as not to convert it to
+// and from a bool every round.
+template <class Carry>
 __attribute__((always_inline)) inline std::uint64_t CarryThrough(std::uint64_t ends,
-                                                                 std::uint64_t hits, bool& carry,
+                                                                 std::uint64_t hits, Carry& carry,
                                                                  std::uint64_t& blocked) {
     hits &= ~blocked;
     // One add-with-carry, written out: the intrinsic takes the sum by pointer, which the compiler
     // treats as a store that may reach any variable whose address is taken, and so kept a
     // one-needle pass's carry and marks in memory (a tenth slower, measured with vorn-bench).
     std::uint64_t sum = ~ends;
-    unsigned char carried = carry ? 1 : 0;
+    auto carried = static_cast<unsigned char>(carry);
     asm("addb $-1, %[carried]\n\tadcq %[hits], %[sum]\n\tsetc %[carried]"
         : [sum] "+r"(sum), [carried] "+r"(carried)
         : [hits] "r"(hits)
         : "cc");
-    carry = carried != 0;
+    carry = static_cast<Carry>(carried);
     blocked = (sum & ~hits) | ends;
     return sum & ends;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "search/kernels/simd_kernels.h"
+
 namespace vorn {
 
 RowSet::RowSet(const std::vector<RowNumber>& rows) {
@@ -11,11 +13,14 @@ RowSet::RowSet(const std::vector<RowNumber>& rows) {
     for (const RowNumber row : rows) words_[row / 64] |= std::uint64_t{1} << (row % 64);
 }
 
+namespace {
+
 // Eight rows are written per turn whether marked or not, and the surplus cut off after: the loop
 // then runs a number of turns that hardly varies from word to word, where a branch per row would
 // not.
-void AppendMarkedRows(const std::uint64_t* marks, RowNumber first, RowNumber end,
-                      std::vector<RowNumber>& rows) {
+__attribute__((always_inline)) inline void AppendMarkedRowsOf(const std::uint64_t* marks,
+                                                              RowNumber first, RowNumber end,
+                                                              std::vector<RowNumber>& rows) {
     const std::size_t words = (end - first + 63) / 64;
     std::size_t marked = 0;
     for (std::size_t word = 0; word < words; ++word) {
@@ -38,6 +43,30 @@ void AppendMarkedRows(const std::uint64_t* marks, RowNumber first, RowNumber end
         }
     }
     rows.resize(size);
+}
+
+#if VORN_X86_KERNELS
+// The same with the processor's own bit count, where the generic build calls a library loop
+// for each word.
+__attribute__((target("popcnt,bmi"))) void AppendMarkedRowsPopcnt(const std::uint64_t* marks,
+                                                                  RowNumber first, RowNumber end,
+                                                                  std::vector<RowNumber>& rows) {
+    AppendMarkedRowsOf(marks, first, end, rows);
+}
+#endif
+
+}  // namespace
+
+void AppendMarkedRows(const std::uint64_t* marks, RowNumber first, RowNumber end,
+                      std::vector<RowNumber>& rows) {
+#if VORN_X86_KERNELS
+    static const bool popcnt = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+    }();
+    if (popcnt) return AppendMarkedRowsPopcnt(marks, first, end, rows);
+#endif
+    AppendMarkedRowsOf(marks, first, end, rows);
 }
 
 void MergeRows(std::vector<RowNumber>& rows, const std::vector<RowNumber>& more) {
