@@ -284,7 +284,8 @@ private slots:
         QVERIFY(prepared.picture.width() > striped.width());
     }
 
-    // Each preparation is read until one is judged clear; otherwise the best judged wins.
+    // Each preparation is read until one is judged clear, or the picture is no longer wanted;
+    // otherwise the best judged wins.
     void TheBestJudgedPreparationIsKept() {
         const QImage picture =
             Rendered(QStringLiteral("中国的首都是哪里"), 16, Qt::black, Qt::white);
@@ -293,13 +294,23 @@ private slots:
         };
         struct Case {
             double clear;
+            int wantedFor;  // ways read before the picture is overtaken; 0: never overtaken
             const char* text;
             int read;
         };
-        const Case cases[] = {{0.9, "第2次", 3}, {0.6, "第2次", 2}, {0.2, "第1次", 1}};
+        const Case cases[] = {{0.9, 0, "第2次", 3},
+                              {0.6, 0, "第2次", 2},
+                              {0.2, 0, "第1次", 1},
+                              {0.9, 1, "第1次", 1},
+                              {0.9, 2, "第2次", 2}};
         for (const Case& c : cases) {
             CountingRecogniser recogniser;
-            const BestReading best = ReadBestPreparation(recogniser, picture, judge, c.clear);
+            int asked = 0;
+            const StillWanted stillWanted = [&] {
+                return c.wantedFor == 0 || ++asked < c.wantedFor;
+            };
+            const BestReading best =
+                ReadBestPreparation(recogniser, picture, judge, c.clear, stillWanted);
             QCOMPARE(best.text, std::string(c.text));
             QCOMPARE(best.preparationsRead, c.read);
             QCOMPARE(best.fault, PreparationFault::None);

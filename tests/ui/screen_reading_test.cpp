@@ -17,6 +17,7 @@
 #include "form1_harness.h"
 #include "import/unknown_questions.h"
 #include "platform/codepage.h"
+#include "recognition/picture_preparation.h"
 #include "ui/screen/answer_float.h"
 #include "ui/screen/answer_place.h"
 #include "ui/screen/area_overlay.h"
@@ -39,8 +40,13 @@ struct FakeDesktop {
 
     QMutex mutex;
     std::string text;  // what the recogniser reads off any picture
-    // If set, every second reading gives this instead: a reading that does not hold still.
+    // If set, every second picture read from the otherwiseFrom-th reading on gives this
+    // instead, each way it is prepared: a reading that does not hold still.
     std::string otherwise;
+    int otherwiseFrom = 0;
+    // If set, the first of every two readings gives this: pictures that only their second
+    // preparation reads right.
+    std::string firstWay;
     std::string recogniserUnavailable;
     std::atomic<int> recognisers{0};  // made
     std::atomic<int> recognitions{0};
@@ -63,6 +69,18 @@ struct FakeDesktop {
         text = question;
     }
 };
+
+// How many ways a picture of the test's desktop, one flat colour, is prepared and read when no
+// reading of it matches a question: one reading for each way that finds something in it.
+int WaysRead() {
+    QImage flat(200, 40, QImage::Format_RGB32);
+    flat.fill(Qt::darkBlue);
+    int ways = 0;
+    for (const InkFinding how : kInkFindings) {
+        ways += PrepareForRecognition(flat, how).fault != PreparationFault::NoInk;
+    }
+    return ways;
+}
 
 class FakeCapture : public ScreenCapture {
 public:
@@ -90,8 +108,11 @@ public:
     std::string Recognise(const QImage&) override {
         QMutexLocker lock(&desktop_.mutex);
         const int count = ++desktop_.recognitions;
-        const std::string read =
-            !desktop_.otherwise.empty() && count % 2 == 0 ? desktop_.otherwise : desktop_.text;
+        const int picture = (count - desktop_.otherwiseFrom - 1) / WaysRead();
+        const std::string read = !desktop_.firstWay.empty() && count % 2 == 1 ? desktop_.firstWay
+                                 : !desktop_.otherwise.empty() && picture % 2 == 1
+                                     ? desktop_.otherwise
+                                     : desktop_.text;
         while (desktop_.held) desktop_.letGo.wait(&desktop_.mutex);
         return read;
     }
@@ -211,6 +232,27 @@ private slots:
         QCOMPARE(harness.ListTexts("List1"), QStringList({"举头望明月的下一句是？"}));
     }
 
+    // A picture that its first preparation misreads is read prepared the next way, which
+    // finds the question; a clear reading ends the reading of that picture.
+    void aPictureMisreadOneWayIsReadTheNext() {
+        Reading reading(kWatching);
+        {
+            QMutexLocker lock(&reading.desktop.mutex);
+            reading.desktop.firstWay = "今天天气很好";
+        }
+        reading.desktop.Show("中国的首都是哪里", Qt::darkBlue);
+        reading.harness.form().Startup();
+        auto& harness = reading.harness;
+        QTRY_COMPARE(harness.ListTexts("List1"), QStringList({"中国的首都是哪里？"}));
+        QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：北京"));
+        QVERIFY(reading.AwaitLooks(4));
+        QCOMPARE(reading.desktop.recognitions.load(), 2);
+
+        reading.desktop.Show("举头望明月的下一句是", Qt::darkRed);
+        QTRY_COMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：低头思故乡"));
+        QCOMPARE(reading.desktop.recognitions.load(), 4);
+    }
+
     // A question that gives way to another while it is being read is never shown: its reading
     // is dropped and the newer picture read instead.
     void aReadingOvertakenByANewerPictureIsDropped() {
@@ -234,6 +276,23 @@ private slots:
         QVERIFY2(!shown.contains(QStringLiteral("中国的首都是哪里？")),
                  qPrintable(shown.join('|')));
         QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：低头思故乡"));
+    }
+
+    // A picture that changes while it is being read is read no further way: the reading under
+    // way ends, and the newer picture is read.
+    void anOvertakenPictureIsReadNoFurtherWay() {
+        Reading reading(kWatching);
+        auto& harness = reading.harness;
+        reading.desktop.Hold(true);
+        reading.desktop.Show("长江有多长", Qt::darkBlue);  // the bank lacks it: read every way
+        harness.form().Startup();
+        QTRY_COMPARE(reading.desktop.recognitions.load(), 1);
+        reading.desktop.Show("中国的首都是哪里", Qt::darkRed);
+        QVERIFY(reading.AwaitLooks(3));
+        reading.desktop.Hold(false);
+        QTRY_COMPARE(harness.ListTexts("List1"), QStringList({"中国的首都是哪里？"}));
+        QVERIFY(reading.AwaitLooks(3));
+        QCOMPARE(reading.desktop.recognitions.load(), 2);
     }
 
     // The answer label stays over a change until the new picture is read, so that a timer
@@ -354,7 +413,8 @@ private slots:
         reading.harness.form().Startup();
         const QByteArray kept = QByteArray::fromStdString(EncodeCp936("\"长江有多长？\",\r\n"));
         QTRY_COMPARE(ReadFile(list), kept);
-        QCOMPARE(reading.desktop.recognitions.load(), 2);  // read again at the next look
+        // Read again at the next look, each way once more.
+        QCOMPARE(reading.desktop.recognitions.load(), 2 * WaysRead());
         QVERIFY(reading.harness.Find<QLabel>("Label1")->text().contains(
             QStringLiteral("没有相符的题目")));
 
@@ -370,10 +430,11 @@ private slots:
         {
             QMutexLocker lock(&reading.desktop.mutex);
             reading.desktop.otherwise = "太阳系有几颗行早";
+            reading.desktop.otherwiseFrom = reading.desktop.recognitions;
         }
         const int read = reading.desktop.recognitions;
         reading.desktop.Show("太阳系有几颗行星", Qt::darkCyan);
-        QTRY_VERIFY(reading.desktop.recognitions >= read + 2);
+        QTRY_VERIFY(reading.desktop.recognitions >= read + 2 * WaysRead());
         QVERIFY(reading.AwaitLooks(3));
         QCOMPARE(ReadFile(list), kept);
         {
