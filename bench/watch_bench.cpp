@@ -259,6 +259,8 @@ void Tally(Timing& timing, const QString& first, const QString& expected) {
         ++timing.found;
     } else {
         ++timing.wrong;
+        std::fprintf(stderr, "wrong: %s shown for %s\n", first.toStdString().c_str(),
+                     expected.toStdString().c_str());
     }
 }
 
