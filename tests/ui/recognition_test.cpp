@@ -249,6 +249,36 @@ private slots:
         }
     }
 
+    // A frame round two lines in a narrow area: its sides run down past both, and give every
+    // row between them as much ink as a row of text; the lines are still measured and the frame
+    // taken out, every way that finds ink by the ground.
+    void AFrameRoundTwoLinesIsTakenOut() {
+        const QStringList lines = {QStringLiteral("长城的起点"), QStringLiteral("终点在哪里")};
+        const QSize size(150, 2 * kHeight);
+        const auto draw = [&](bool framed) {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(framed ? QColor(30, 30, 45) : QColor(Qt::white));
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            for (int i = 0; i < lines.size(); ++i) {
+                painter.fillPath(TextPath(lines[i]).translated(0, i * kHeight * 3 / 4),
+                                 framed ? QColor(240, 240, 240) : QColor(Qt::black));
+            }
+            if (framed) {
+                painter.setPen(QPen(QColor(200, 170, 90), 2));
+                painter.drawRect(QRect(QPoint(4, 4), size - QSize(9, 9)));
+            }
+            return picture;
+        };
+        const QImage reference = PrepareForRecognition(draw(false));
+        for (const InkFinding way : {InkFinding::DistanceFromGround, InkFinding::OneSplit}) {
+            const PreparedPicture prepared = PrepareForRecognition(draw(true), way);
+            QCOMPARE(prepared.fault, PreparationFault::None);
+            const double disagreement = Disagreement(prepared.picture, reference);
+            QVERIFY2(disagreement < 0.25, qPrintable(QString::number(disagreement)));
+        }
+    }
+
     // The first way, the one read first, already takes out a frame and keeps a red word.
     void TheFirstWayTakesOutFramesAndKeepsColouredWords() {
         const QString text = QStringLiteral("长城的起点是哪里");
