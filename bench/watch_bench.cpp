@@ -45,7 +45,7 @@
 #include <vector>
 
 #include "bank/extra_settings_store.h"
-#include "recognition/picture_preparation.h"
+#include "recognition/best_reading.h"
 #include "recognition/text_recogniser.h"
 #include "screen_fakes.h"
 #include "search/index/bank_index.h"
@@ -242,11 +242,14 @@ void Tally(Timing& timing, const QString& first, const QString& expected) {
         ++timing.found;
     } else {
         ++timing.wrong;
+        std::fprintf(stderr, "wrong: %s shown for %s\n", first.toStdString().c_str(),
+                     expected.toStdString().c_str());
     }
 }
 
-// The same pictures read straight from memory: prepared, read and matched on one thread, as the
-// recognition worker and the window do it, with the index of character pairs in place.
+// The same pictures read straight from memory: prepared each way in turn until a reading
+// matches clearly, read and matched on one thread, as the recognition worker and the window do
+// it, with the index of character pairs in place.
 Timing ReadFromMemory(std::size_t records, const std::vector<QImage>& pictures,
                       const std::vector<RowNumber>& rows) {
     QuestionBank copy;
@@ -254,13 +257,17 @@ Timing ReadFromMemory(std::size_t records, const std::vector<QImage>& pictures,
     std::string status;
     const auto index = BuildBankIndex(copy, status);
     const CharacterPairIndex pairs(index->Questions());
-    const ReadTextMatcher matcher(copy, index->Questions(), &pairs);
+    const ReadTextMatcher matcher(copy, index->Questions(), &pairs, &index->Rarity());
+    const ReadingJudge judge = [&matcher](const std::string& text) {
+        return ReadingScore(matcher.Match(text));
+    };
     const auto recogniser = CreateTextRecogniser();
     Timing timing;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const Clock::time_point start = Clock::now();
         const double startCpu = ThreadMs();
-        const std::string text = recogniser->Recognise(PrepareForRecognition(pictures[i]));
+        const std::string text =
+            ReadBestPreparation(*recogniser, pictures[i], judge, kClearReading).text;
         const ReadTextResult result = matcher.Match(text);
         timing.wallMs.push_back(MsBetween(start, Clock::now()));
         timing.processorMs.push_back(ThreadMs() - startCpu);

@@ -3,10 +3,12 @@
 namespace vorn {
 
 BestReading ReadBestPreparation(TextRecogniser& recogniser, const QImage& picture,
-                                const ReadingJudge& judge, double clear) {
+                                const ReadingJudge& judge, double clear,
+                                const StillWanted& stillWanted) {
     BestReading best;
     bool read = false;
     for (const InkFinding how : kInkFindings) {
+        if (read && stillWanted && !stillWanted()) break;
         const PreparedPicture prepared = PrepareForRecognition(picture, how);
         if (prepared.fault == PreparationFault::NoInk) continue;
         if (prepared.fault != PreparationFault::None) {

@@ -27,10 +27,15 @@ struct BestReading {
     PreparationFault fault = PreparationFault::None;
 };
 
+// Whether a picture is still worth reading: false once a newer one has taken its place.
+using StillWanted = std::function<bool()>;
+
 // Reads the picture prepared each way of kInkFindings in turn, stopping at the first reading
-// the judge scores at least clear; otherwise the best scored, the earliest on a tie. Without a
-// judge, the first way's reading.
+// the judge scores at least clear, or before the next way once the picture is no longer
+// wanted; otherwise the best scored, the earliest on a tie. Without a judge, the first way's
+// reading.
 BestReading ReadBestPreparation(TextRecogniser& recogniser, const QImage& picture,
-                                const ReadingJudge& judge, double clear);
+                                const ReadingJudge& judge, double clear,
+                                const StillWanted& stillWanted = {});
 
 }  // namespace vorn

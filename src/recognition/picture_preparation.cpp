@@ -151,7 +151,14 @@ PreparedPicture PrepareForRecognition(const QImage& picture, InkFinding how) {
         ClearThickBlots(grey, split, kThickestStroke / 2, kBlotRim);
         // Rules across half the area first: their rows would make the text's lines look tall.
         ClearStraightRuns(grey, split, std::max(grey.width() / 2, kShortestRule), 0);
-        int tallest = TallestLine(grey, split);
+        // The sides of a frame would make every row between them look like a row of text, and
+        // so the frame's height the height of a line: lines are measured without the runs down
+        // half the area (a frame's sides; in a closely marked line, a few long strokes too,
+        // which leaves its height as it is).
+        QImage withoutSides = grey.copy();
+        if (withoutSides.isNull()) return {QImage(), PreparationFault::OutOfMemory};
+        ClearStraightRuns(withoutSides, split, 0, std::max(grey.height() / 2, kShortestRule));
+        int tallest = TallestLine(withoutSides, split);
         if (tallest > 0) {
             ClearStraightRuns(grey, split, std::max(kRuleLines * tallest, kShortestRule),
                               tallest + std::max(kFrameOverhang, tallest / 4));

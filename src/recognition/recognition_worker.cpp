@@ -51,7 +51,9 @@ void RecognitionWorker::Recognise(const QImage& picture, quint64 ticket) {
         QString unavailable = QString::fromStdString(recogniser_->Unavailable());
         QString text;
         if (unavailable.isEmpty()) {
-            const BestReading reading = ReadBestPreparation(*recogniser_, picture, judge_, clear_);
+            const BestReading reading =
+                ReadBestPreparation(*recogniser_, picture, judge_, clear_,
+                                    [this, ticket] { return abandoned_ < ticket; });
             text = QString::fromStdString(reading.text);
             unavailable = FaultMessage(reading.fault);
         }

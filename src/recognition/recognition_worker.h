@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,10 @@ public:
     // object's thread. Pictures sent while one is being read wait their turn.
     void Recognise(const QImage& picture, quint64 ticket);
 
+    // The pictures of this ticket and earlier are no longer wanted: one being read is read no
+    // further way than the one under way, and given with the best reading so far.
+    void Abandon(quint64 ticket) { abandoned_ = ticket; }
+
     // From the next picture on, each is prepared several ways and the reading the judge scores
     // best is given (see best_reading.h); the judge is called on the worker's thread. Without
     // one, the picture is read prepared the first way only.
@@ -48,6 +53,7 @@ private:
     std::unique_ptr<TextRecogniser> recogniser_;  // used on thread_ only
     ReadingJudge judge_;                          // used on thread_ only
     double clear_ = 0;                            // used on thread_ only
+    std::atomic<quint64> abandoned_{0};
 };
 
 }  // namespace vorn

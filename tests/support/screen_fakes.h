@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/screen_capture.h"
+#include "recognition/picture_preparation.h"
 #include "recognition/text_recogniser.h"
 
 namespace vorn::testing {
@@ -25,8 +26,13 @@ struct FakeDesktop {
 
     QMutex mutex;
     std::string text;  // what the recogniser reads off any picture
-    // If set, every second reading gives this instead: a reading that does not hold still.
+    // If set, every second picture read from the otherwiseFrom-th reading on gives this
+    // instead, each way it is prepared: a reading that does not hold still.
     std::string otherwise;
+    int otherwiseFrom = 0;
+    // If set, the first of every two readings gives this: pictures that only their second
+    // preparation reads right.
+    std::string firstWay;
     std::string recogniserUnavailable;
     std::atomic<int> recognisers{0};  // made
     std::atomic<int> recognitions{0};
@@ -49,6 +55,18 @@ struct FakeDesktop {
         text = question;
     }
 };
+
+// How many ways a picture of the test's desktop, one flat colour, is prepared and read when no
+// reading of it matches a question: one reading for each way that finds something in it.
+inline int WaysRead() {
+    QImage flat(200, 40, QImage::Format_RGB32);
+    flat.fill(Qt::darkBlue);
+    int ways = 0;
+    for (const InkFinding how : kInkFindings) {
+        ways += PrepareForRecognition(flat, how).fault != PreparationFault::NoInk;
+    }
+    return ways;
+}
 
 class FakeCapture : public ScreenCapture {
 public:
@@ -76,8 +94,11 @@ public:
     std::string Recognise(const QImage&) override {
         QMutexLocker lock(&desktop_.mutex);
         const int count = ++desktop_.recognitions;
-        const std::string read =
-            !desktop_.otherwise.empty() && count % 2 == 0 ? desktop_.otherwise : desktop_.text;
+        const int picture = (count - desktop_.otherwiseFrom - 1) / WaysRead();
+        const std::string read = !desktop_.firstWay.empty() && count % 2 == 1 ? desktop_.firstWay
+                                 : !desktop_.otherwise.empty() && picture % 2 == 1
+                                     ? desktop_.otherwise
+                                     : desktop_.text;
         while (desktop_.held) desktop_.letGo.wait(&desktop_.mutex);
         return read;
     }

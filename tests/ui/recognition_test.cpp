@@ -249,6 +249,36 @@ private slots:
         }
     }
 
+    // A frame round two lines in a narrow area: its sides run down past both, and give every
+    // row between them as much ink as a row of text; the lines are still measured and the frame
+    // taken out, every way that finds ink by the ground.
+    void AFrameRoundTwoLinesIsTakenOut() {
+        const QStringList lines = {QStringLiteral("长城的起点"), QStringLiteral("终点在哪里")};
+        const QSize size(150, 2 * kHeight);
+        const auto draw = [&](bool framed) {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(framed ? QColor(30, 30, 45) : QColor(Qt::white));
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            for (int i = 0; i < lines.size(); ++i) {
+                painter.fillPath(TextPath(lines[i]).translated(0, i * kHeight * 3 / 4),
+                                 framed ? QColor(240, 240, 240) : QColor(Qt::black));
+            }
+            if (framed) {
+                painter.setPen(QPen(QColor(200, 170, 90), 2));
+                painter.drawRect(QRect(QPoint(4, 4), size - QSize(9, 9)));
+            }
+            return picture;
+        };
+        const QImage reference = PrepareForRecognition(draw(false));
+        for (const InkFinding way : {InkFinding::DistanceFromGround, InkFinding::OneSplit}) {
+            const PreparedPicture prepared = PrepareForRecognition(draw(true), way);
+            QCOMPARE(prepared.fault, PreparationFault::None);
+            const double disagreement = Disagreement(prepared.picture, reference);
+            QVERIFY2(disagreement < 0.25, qPrintable(QString::number(disagreement)));
+        }
+    }
+
     // The first way, the one read first, already takes out a frame and keeps a red word.
     void TheFirstWayTakesOutFramesAndKeepsColouredWords() {
         const QString text = QStringLiteral("长城的起点是哪里");
@@ -284,7 +314,8 @@ private slots:
         QVERIFY(prepared.picture.width() > striped.width());
     }
 
-    // Each preparation is read until one is judged clear; otherwise the best judged wins.
+    // Each preparation is read until one is judged clear, or the picture is no longer wanted;
+    // otherwise the best judged wins.
     void TheBestJudgedPreparationIsKept() {
         const QImage picture =
             Rendered(QStringLiteral("中国的首都是哪里"), 16, Qt::black, Qt::white);
@@ -293,13 +324,23 @@ private slots:
         };
         struct Case {
             double clear;
+            int wantedFor;  // ways read before the picture is overtaken; 0: never overtaken
             const char* text;
             int read;
         };
-        const Case cases[] = {{0.9, "第2次", 3}, {0.6, "第2次", 2}, {0.2, "第1次", 1}};
+        const Case cases[] = {{0.9, 0, "第2次", 3},
+                              {0.6, 0, "第2次", 2},
+                              {0.2, 0, "第1次", 1},
+                              {0.9, 1, "第1次", 1},
+                              {0.9, 2, "第2次", 2}};
         for (const Case& c : cases) {
             CountingRecogniser recogniser;
-            const BestReading best = ReadBestPreparation(recogniser, picture, judge, c.clear);
+            int asked = 0;
+            const StillWanted stillWanted = [&] {
+                return c.wantedFor == 0 || ++asked < c.wantedFor;
+            };
+            const BestReading best =
+                ReadBestPreparation(recogniser, picture, judge, c.clear, stillWanted);
             QCOMPARE(best.text, std::string(c.text));
             QCOMPARE(best.preparationsRead, c.read);
             QCOMPARE(best.fault, PreparationFault::None);

@@ -18,6 +18,7 @@
 #include "import/unknown_questions.h"
 #include "platform/codepage.h"
 #include "screen_fakes.h"
+#include "top_level.h"
 #include "ui/screen/answer_float.h"
 #include "ui/screen/answer_place.h"
 #include "ui/screen/area_overlay.h"
@@ -40,16 +41,6 @@ void WriteFile(const QString& path, const QByteArray& content) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
-}
-
-template <typename T>
-T* TopLevel(const char* name) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String(name) && widget->isVisible()) {
-            return qobject_cast<T*>(widget);
-        }
-    }
-    return nullptr;
 }
 
 // The window on kBank with the test's desktop, the stored extra settings written first.
@@ -118,7 +109,7 @@ private slots:
         QVERIFY(harness.Find<QLabel>("Label1")->toolTip().contains(
             QStringLiteral("举头望明月的上一句是")));
         QVERIFY(harness.Find<QLineEdit>("Text1")->text().isEmpty());
-        auto* answer = TopLevel<AnswerFloat>("answerFloat");
+        auto* answer = VisibleTopLevel<AnswerFloat>("answerFloat");
         QVERIFY(answer != nullptr);
         QCOMPARE(answer->text(), QStringLiteral("疑是地上霜"));
         // Right of the area, level with its top: the lines under the area stay in sight.
@@ -140,6 +131,27 @@ private slots:
         // Typing still searches and replaces the lists.
         harness.Type(QStringLiteral("下一句"));
         QCOMPARE(harness.ListTexts("List1"), QStringList({"举头望明月的下一句是？"}));
+    }
+
+    // A picture that its first preparation misreads is read prepared the next way, which
+    // finds the question; a clear reading ends the reading of that picture.
+    void aPictureMisreadOneWayIsReadTheNext() {
+        Reading reading(kWatching);
+        {
+            QMutexLocker lock(&reading.desktop.mutex);
+            reading.desktop.firstWay = "今天天气很好";
+        }
+        reading.desktop.Show("中国的首都是哪里", Qt::darkBlue);
+        reading.harness.form().Startup();
+        auto& harness = reading.harness;
+        QTRY_COMPARE(harness.ListTexts("List1"), QStringList({"中国的首都是哪里？"}));
+        QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：北京"));
+        QVERIFY(reading.AwaitLooks(4));
+        QCOMPARE(reading.desktop.recognitions.load(), 2);
+
+        reading.desktop.Show("举头望明月的下一句是", Qt::darkRed);
+        QTRY_COMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：低头思故乡"));
+        QCOMPARE(reading.desktop.recognitions.load(), 4);
     }
 
     // A question that gives way to another while it is being read is never shown: its reading
@@ -167,14 +179,31 @@ private slots:
         QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：低头思故乡"));
     }
 
+    // A picture that changes while it is being read is read no further way: the reading under
+    // way ends, and the newer picture is read.
+    void anOvertakenPictureIsReadNoFurtherWay() {
+        Reading reading(kWatching);
+        auto& harness = reading.harness;
+        reading.desktop.Hold(true);
+        reading.desktop.Show("长江有多长", Qt::darkBlue);  // the bank lacks it: read every way
+        harness.form().Startup();
+        QTRY_COMPARE(reading.desktop.recognitions.load(), 1);
+        reading.desktop.Show("中国的首都是哪里", Qt::darkRed);
+        QVERIFY(reading.AwaitLooks(3));
+        reading.desktop.Hold(false);
+        QTRY_COMPARE(harness.ListTexts("List1"), QStringList({"中国的首都是哪里？"}));
+        QVERIFY(reading.AwaitLooks(3));
+        QCOMPARE(reading.desktop.recognitions.load(), 2);
+    }
+
     // The answer label stays over a change until the new picture is read, so that a timer
     // ticking in the area does not make it blink; an area that goes on changing loses it.
     void theAnswerStaysUntilTheNewPictureIsRead() {
         Reading reading(kWatching);
         reading.desktop.Show("中国的首都是哪里", Qt::darkBlue);
         reading.harness.form().Startup();
-        QTRY_VERIFY(TopLevel<AnswerFloat>("answerFloat") != nullptr);
-        auto* answer = TopLevel<AnswerFloat>("answerFloat");
+        QTRY_VERIFY(VisibleTopLevel<AnswerFloat>("answerFloat") != nullptr);
+        auto* answer = VisibleTopLevel<AnswerFloat>("answerFloat");
         QCOMPARE(answer->text(), QStringLiteral("北京"));
 
         reading.desktop.Hold(true);
@@ -202,10 +231,10 @@ private slots:
             picking.harness.form().Startup();
             QCOMPARE(picking.desktop.recognisers.load(), 0);  // not reading: nothing loaded
             picking.Action("pickarea")->trigger();
-            QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") != nullptr);
+            QTRY_VERIFY(VisibleTopLevel<AreaOverlay>("areaOverlay") != nullptr);
             QTRY_COMPARE(picking.desktop.recognisers.load(), 1);
             QCOMPARE(picking.desktop.recognitions.load(), 0);
-            QTest::keyClick(TopLevel<AreaOverlay>("areaOverlay"), Qt::Key_Escape);
+            QTest::keyClick(VisibleTopLevel<AreaOverlay>("areaOverlay"), Qt::Key_Escape);
         }
         // Started watching an area that shows nothing to read yet (it lies off the desktop).
         Reading watching(QByteArray("1,1,1,700,500,200,40\r\n"));
@@ -237,7 +266,7 @@ private slots:
             QCOMPARE(reading.harness.ListTexts("List1"), QStringList());
             QCOMPARE(reading.harness.ListTexts("List2"), QStringList());
             QVERIFY(reading.harness.Find<QLabel>("Label4")->text().isEmpty());
-            QVERIFY(TopLevel<AnswerFloat>("answerFloat") == nullptr);
+            QVERIFY(VisibleTopLevel<AnswerFloat>("answerFloat") == nullptr);
         }
     }
 
@@ -255,7 +284,7 @@ private slots:
         QCOMPARE(harness.ListTexts("List2"), QStringList({"北京"}));
         QCOMPARE(harness.Find<QLabel>("Label4")->text(), QStringLiteral("答案：B. 北京"));
         QCOMPARE(harness.Find<QLabel>("Label1")->text(), QStringLiteral("中国的首都是哪里？"));
-        auto* answer = TopLevel<AnswerFloat>("answerFloat");
+        auto* answer = VisibleTopLevel<AnswerFloat>("answerFloat");
         QVERIFY(answer != nullptr);
         QCOMPARE(answer->text(), QStringLiteral("B. 北京"));
 
@@ -285,7 +314,8 @@ private slots:
         reading.harness.form().Startup();
         const QByteArray kept = QByteArray::fromStdString(EncodeCp936("\"长江有多长？\",\r\n"));
         QTRY_COMPARE(ReadFile(list), kept);
-        QCOMPARE(reading.desktop.recognitions.load(), 2);  // read again at the next look
+        // Read again at the next look, each way once more.
+        QCOMPARE(reading.desktop.recognitions.load(), 2 * WaysRead());
         QVERIFY(reading.harness.Find<QLabel>("Label1")->text().contains(
             QStringLiteral("没有相符的题目")));
 
@@ -301,10 +331,11 @@ private slots:
         {
             QMutexLocker lock(&reading.desktop.mutex);
             reading.desktop.otherwise = "太阳系有几颗行早";
+            reading.desktop.otherwiseFrom = reading.desktop.recognitions;
         }
         const int read = reading.desktop.recognitions;
         reading.desktop.Show("太阳系有几颗行星", Qt::darkCyan);
-        QTRY_VERIFY(reading.desktop.recognitions >= read + 2);
+        QTRY_VERIFY(reading.desktop.recognitions >= read + 2 * WaysRead());
         QVERIFY(reading.AwaitLooks(3));
         QCOMPARE(ReadFile(list), kept);
         {
@@ -328,10 +359,10 @@ private slots:
         reading.desktop.Show("中国的首都是哪里", Qt::darkBlue);
         reading.harness.form().Startup();
         QTRY_COMPARE(reading.harness.ListTexts("List1").size(), 1);
-        QVERIFY(TopLevel<AnswerFloat>("answerFloat") != nullptr);
+        QVERIFY(VisibleTopLevel<AnswerFloat>("answerFloat") != nullptr);
         reading.Action("readscreen")->trigger();
         QVERIFY(!reading.Action("readscreen")->isChecked());
-        QVERIFY(TopLevel<AnswerFloat>("answerFloat") == nullptr);
+        QVERIFY(VisibleTopLevel<AnswerFloat>("answerFloat") == nullptr);
         QCOMPARE(ReadFile(reading.harness.File(kExtraSettingsFileName)),
                  QByteArray("1,0,1,10,20,200,40\r\n"));
         const int looks = reading.desktop.grabs;
@@ -345,7 +376,7 @@ private slots:
         reading.desktop.Show("举头望明月的下一句是", Qt::darkRed);
         QTRY_COMPARE(reading.harness.ListTexts("List1").value(0),
                      QStringLiteral("举头望明月的下一句是？"));
-        QVERIFY(TopLevel<AnswerFloat>("answerFloat") == nullptr);  // not wanted
+        QVERIFY(VisibleTopLevel<AnswerFloat>("answerFloat") == nullptr);  // not wanted
     }
 
     // Dragging a rectangle on the overlay marks the area and starts watching; Esc leaves all
@@ -354,21 +385,21 @@ private slots:
         Reading reading;
         reading.harness.form().Startup();
         reading.Action("pickarea")->trigger();
-        QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") != nullptr);
-        auto* overlay = TopLevel<AreaOverlay>("areaOverlay");
+        QTRY_VERIFY(VisibleTopLevel<AreaOverlay>("areaOverlay") != nullptr);
+        auto* overlay = VisibleTopLevel<AreaOverlay>("areaOverlay");
         QTest::keyClick(overlay, Qt::Key_Escape);
-        QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") == nullptr);
+        QTRY_VERIFY(VisibleTopLevel<AreaOverlay>("areaOverlay") == nullptr);
         QCOMPARE(ReadFile(reading.harness.File(kExtraSettingsFileName)), QByteArray("(none)"));
         QVERIFY(!reading.Action("readscreen")->isChecked());
 
         reading.Action("pickarea")->trigger();
-        QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") != nullptr);
-        overlay = TopLevel<AreaOverlay>("areaOverlay");
+        QTRY_VERIFY(VisibleTopLevel<AreaOverlay>("areaOverlay") != nullptr);
+        overlay = VisibleTopLevel<AreaOverlay>("areaOverlay");
         QCOMPARE(overlay->geometry(), QRect(0, 0, 800, 600));
         QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(300, 120));
         QTest::mouseMove(overlay, QPoint(200, 200));
         QTest::mouseRelease(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
-        QTRY_VERIFY(TopLevel<AreaOverlay>("areaOverlay") == nullptr);
+        QTRY_VERIFY(VisibleTopLevel<AreaOverlay>("areaOverlay") == nullptr);
         QVERIFY(reading.Action("readscreen")->isChecked());
         QCOMPARE(ReadFile(reading.harness.File(kExtraSettingsFileName)),
                  QByteArray("1,1,1,100,80,200,40\r\n"));

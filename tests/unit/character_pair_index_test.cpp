@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,39 @@ TEST(CharacterPairIndexMemory, HoldsLessThanHalfOfPlainLists) {
     const CharacterPairIndex pairs(index->Questions());
     EXPECT_LT(pairs.MemoryBytes(), plain / 2)
         << rows << " rows of " << reference.size() << " pairs";
+}
+
+// The bank index builds its pairs and rarity once, on first request from any thread, and every
+// thread is handed the same ones, holding what a fresh build holds.
+TEST(BankIndexReadingAids, BuiltOnceForEveryThread) {
+    QuestionBank bank = GeneratedBank(30000, 25);
+    std::string status;
+    const auto index = BuildBankIndex(bank, status);
+    constexpr int kThreads = 4;
+    std::vector<const CharacterPairIndex*> pairsSeen(kThreads, nullptr);
+    std::vector<const CharacterRarity*> raritySeen(kThreads, nullptr);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            raritySeen[i] = &index->Rarity();
+            while ((pairsSeen[i] = index->ReadyPairs()) == nullptr) std::this_thread::yield();
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int i = 1; i < kThreads; ++i) {
+        EXPECT_EQ(pairsSeen[i], pairsSeen[0]);
+        EXPECT_EQ(raritySeen[i], raritySeen[0]);
+    }
+    EXPECT_EQ(index->ReadyPairs(), pairsSeen[0]);
+
+    const PairRows reference = ReferencePairs(index->Questions());
+    const CharacterRarity rarity(index->Questions());
+    std::vector<RowNumber> found;
+    for (const auto& [pair, rows] : reference) {
+        pairsSeen[0]->FindRows(pair.first, pair.second, found);
+        ASSERT_EQ(found, rows);
+        ASSERT_EQ(raritySeen[0]->Weight(pair.first), rarity.Weight(pair.first));
+    }
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ Form1::Form1(std::unique_ptr<KeyState> keys, std::unique_ptr<KeySynth> synth,
 // The lists read the bank and the result lists, which go with this object: the controls go first.
 Form1::~Form1() {
     delete takeCentralWidget();
-    // Screen reading may still be indexing the bank on a thread of its own: it ends first.
+    // Screen reading may still be reading against the bank on a thread of its own: it ends first.
     delete screenReading_;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QTimer>
-#include <chrono>
 
 #include "import/unknown_questions.h"
 #include "search/queries/read_panel.h"
@@ -74,6 +73,7 @@ void ScreenReading::UseSources(CaptureFactory capture,
     recogniserFactory_ = std::move(recogniser);
     capture_.reset();
     worker_.reset();
+    judgedBy_ = nullptr;
 }
 
 void ScreenReading::Restore(const ExtraSettings& settings) {
@@ -118,7 +118,7 @@ void ScreenReading::ShowOverlay() {
     // An area marked is an area to read: the model loads, and the bank's pairs are indexed,
     // while the player marks it.
     Worker();
-    IndexPairs();
+    target_.Index().BuildReadingAids();
     const QRect desktop = Capture().DesktopBounds();
     overlay_ = new AreaOverlay(Capture().Grab(desktop), desktop);
     connect(overlay_, &AreaOverlay::Chosen, this, &ScreenReading::TakeArea);
@@ -167,7 +167,7 @@ void ScreenReading::SetWatching(bool on) {
         return;
     }
     Worker();
-    IndexPairs();
+    target_.Index().BuildReadingAids();
     timer_->start();
 }
 
@@ -180,30 +180,19 @@ RecognitionWorker& ScreenReading::Worker() {
     return *worker_;
 }
 
-void ScreenReading::IndexPairs() {
-    const FoldedColumn& questions = target_.Index().Questions();
-    if (pairsOf_ == &questions) return;
-    pairsOf_ = &questions;
-    pairs_.reset();
-    rarity_.reset();
-    pairsBuilding_ = std::async(std::launch::async, [&questions] {
-        return std::make_unique<CharacterPairIndex>(questions);
-    });
-    rarityBuilding_ = std::async(
-        std::launch::async, [&questions] { return std::make_unique<CharacterRarity>(questions); });
-}
-
-const CharacterRarity& ScreenReading::Rarity() {
-    if (rarityBuilding_.valid()) rarity_ = rarityBuilding_.get();
-    return *rarity_;
-}
-
-const CharacterPairIndex* ScreenReading::ReadyPairs() {
-    if (pairsBuilding_.valid() &&
-        pairsBuilding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        pairs_ = pairsBuilding_.get();
-    }
-    return pairsOf_ == &target_.Index().Questions() ? pairs_.get() : nullptr;
+void ScreenReading::JudgeWithTheBank() {
+    const BankIndex& index = target_.Index();
+    if (judgedBy_ == &index) return;
+    judgedBy_ = &index;
+    // The bank and its index are never changed once loaded, and outlive the worker.
+    const QuestionBank& bank = target_.Bank();
+    Worker().JudgeReadingsWith(
+        [&bank, &index](const std::string& text) {
+            const ReadTextMatcher matcher(bank, index.Questions(), index.ReadyPairs(),
+                                          &index.Rarity());
+            return ReadingScore(matcher.Match(text));
+        },
+        kClearReading);
 }
 
 void ScreenReading::SetFloat(bool on) {
@@ -233,8 +222,10 @@ void ScreenReading::Look() {
             // so that a timer ticking in the area does not make it blink; but not while the area
             // goes on changing.
             confirming_ = false;
+            confirmation_ = false;
             wanted_ = 0;
             waiting_ = QImage();
+            if (reading_ != 0) Worker().Abandon(reading_);
             if (watch_.ChangingLooks() * kLookIntervalMs >= kRestlessMs) HideFloat();
             break;
         case ScreenWatch::Step::Settled:
@@ -254,6 +245,7 @@ void ScreenReading::Read(const QImage& picture) {
 }
 
 void ScreenReading::Send(const QImage& picture) {
+    JudgeWithTheBank();
     reading_ = wanted_ = ++ticket_;
     Worker().Recognise(picture, reading_);
 }
@@ -277,8 +269,9 @@ void ScreenReading::ShowReading(const QString& text, const QString& unavailable)
         SetWatching(false);
         return;
     }
-    const ReadTextMatcher matcher(target_.Bank(), target_.Index().Questions(), ReadyPairs(),
-                                  &Rarity());
+    const BankIndex& index = target_.Index();
+    const ReadTextMatcher matcher(target_.Bank(), index.Questions(), index.ReadyPairs(),
+                                  &index.Rarity());
     const std::string reading = text.toStdString();
     const ReadTextResult result = matcher.Match(reading);
     const QString read = text.simplified();

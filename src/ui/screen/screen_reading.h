@@ -8,7 +8,6 @@
 #include <QRect>
 #include <QString>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +17,6 @@
 #include "platform/screen_capture.h"
 #include "recognition/recognition_worker.h"
 #include "search/index/bank_index.h"
-#include "search/index/character_pair_index.h"
-#include "search/index/character_rarity.h"
 #include "ui/screen/screen_watch.h"
 
 class QAction;
@@ -102,14 +99,9 @@ private:
     void ShowReading(const QString& text, const QString& unavailable);
     void HideFloat();
     void TellOnce(bool& told, const QString& text);
-    // Starts indexing the bank's question pairs on a thread of its own, unless done already.
-    void IndexPairs();
-    // The index of the bank's question pairs once it is built; until then none, and the
-    // matcher scans the column, finding the same questions more slowly.
-    const CharacterPairIndex* ReadyPairs();
-    // The rarity of the bank's question characters, built beside the pairs; waited for when a
-    // reading comes first, which takes a fraction of the pairs' time.
-    const CharacterRarity& Rarity();
+    // Each picture is read prepared several ways until a reading matches the bank clearly:
+    // the worker is given the judge of the bank indexed now, unless it has it already.
+    void JudgeWithTheBank();
 
     ScreenReadingTarget& target_;
     MessageSink& messages_;
@@ -139,16 +131,10 @@ private:
     bool toldUnavailable_ = false;
     bool toldUnknownUnwritten_ = false;
 
-    std::u32string unconfirmed_;  // a question the bank lacks, as compared, read once
-    bool confirming_ = false;     // the area is to be read again at the next still look
-    bool confirmation_ = false;   // the picture with the recogniser is such a second look
-
-    // Built only for screen reading, so starting the program costs nothing more.
-    const FoldedColumn* pairsOf_ = nullptr;  // the column indexed
-    std::unique_ptr<CharacterPairIndex> pairs_;
-    std::future<std::unique_ptr<CharacterPairIndex>> pairsBuilding_;  // waited for on ending
-    std::unique_ptr<CharacterRarity> rarity_;
-    std::future<std::unique_ptr<CharacterRarity>> rarityBuilding_;
+    std::u32string unconfirmed_;           // a question the bank lacks, as compared, read once
+    bool confirming_ = false;              // the area is to be read again at the next still look
+    bool confirmation_ = false;            // the picture with the recogniser is such a second look
+    const BankIndex* judgedBy_ = nullptr;  // the index the worker's judge matches with
 };
 
 }  // namespace vorn
