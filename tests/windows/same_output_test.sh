@@ -55,7 +55,7 @@ compare() {
         local cli=("$linux_cli")
         [[ $side == windows ]] && cli=(wine "$windows_cli")
         local status=0
-        (cd "$work/$side" && "${cli[@]}" "$@" <"$input" >"$work/$side.out" 2>/dev/null) ||
+        (cd "$work/$side" && "${cli[@]}" "$@" <"$input" >"$work/$side.out" 2>"$work/$side.err") ||
             status=$?
         echo "$status" >"$work/$side.status"
         rm -f "$work/$side"/*.lock
@@ -67,6 +67,8 @@ compare() {
         diff <(od -c "$work/linux.out") <(od -c "$work/windows.out") | head -20 >&2 || true
         diff -r "$work/linux" "$work/windows" >&2 || true
         echo "status: $(cat "$work/linux.status") on Linux, $(cat "$work/windows.status") on Windows" >&2
+        echo "errors on Linux: $(head -c 2000 "$work/linux.err")" >&2
+        echo "errors on Windows: $(head -c 2000 "$work/windows.err")" >&2
         failures=$((failures + 1))
     fi
 }
