@@ -17,11 +17,12 @@ trap 'rm -rf "$work"' EXIT
 "$linux_cli" --version >/dev/null
 wine "$windows_cli" --version >/dev/null
 
-# Banks: the demo bank, a generated one, and the hostile shapes of the bad-input tests: bytes
+# Banks: the demo bank (once under a Chinese name), a generated one, and the hostile shapes of the bad-input tests: bytes
 # that are no code page 936, lead bytes before a quote or a line end, a cut last record, a
 # missing last line end, NUL bytes, bare LF and CR line ends, quotes inside fields.
 mkdir -p "$work/banks"
 cp "$demo/vorn.dat" "$work/banks/demo.dat"
+cp "$demo/vorn.dat" "$work/banks/题库 中国.dat"
 "$genbank" 3000 "$work/banks/generated.dat" >/dev/null
 printf '"\x81 \x81\x7F","\x80","\x81"\r\n"\xD6\xD0\xB9\xFA","\xB1\xB1\xBE\xA9","zg"\r\n' \
     >"$work/banks/bad-bytes.dat"
@@ -74,7 +75,7 @@ compare() {
 }
 
 queries=(中国 zg "北 京" 的 A a "?" "\\" '"' 😀 ｚｇ 首都)
-for bank in demo generated bad-bytes cut no-line-end odd-ends quotes empty missing; do
+for bank in demo generated bad-bytes cut no-line-end odd-ends quotes empty missing "题库 中国"; do
     file=$bank.dat
     compare "$bank load" /dev/null load --bank "$file"
     compare "$bank dump" /dev/null dump --bank "$file" --json
