@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "platform/program_arguments.h"
 
 namespace {
 
@@ -45,13 +46,15 @@ int Run(const std::string& command, const vorn::cli::Arguments& args) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    if (argc < 2) return vorn::cli::PrintUsage(std::cerr);
+    vorn::UseBinaryStandardStreams();
+    const std::vector<std::string> args = vorn::ProgramArguments(argc, argv);
+    if (args.empty()) return vorn::cli::PrintUsage(std::cerr);
     int status = 1;
     try {
-        status = Run(argv[1], vorn::cli::Arguments(argv + 2, argv + argc));
+        status = Run(args[0], vorn::cli::Arguments(args.begin() + 1, args.end()));
     } catch (const std::bad_alloc&) {
         // The commands that read a bank say which file did not fit; this catches the rest.
-        std::cerr << "vorn-cli " << argv[1] << ": " << std::strerror(ENOMEM) << '\n';
+        std::cerr << "vorn-cli " << args[0] << ": " << std::strerror(ENOMEM) << '\n';
     }
     std::cout.flush();
     return std::cout ? status : 1;

@@ -1,10 +1,8 @@
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
-#include <unicode/ucnv.h>
-#include <unicode/ustring.h>
 
-#include <random>
+#include "cp936_hostile_cases.h"
 
 namespace vorn {
 namespace {
@@ -54,40 +52,13 @@ TEST(Codepage, CharCodesFollowTheTwoByteAndOneByteRules) {
     EXPECT_EQ(Cp936CharCode(0xD800), 65536 + '?');
 }
 
-// The table-driven decoder must agree with ICU itself wherever ICU decodes without error.
-TEST(Codepage, DecoderAgreesWithIcuOnRandomValidText) {
-    std::mt19937 random(7);
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open("windows-936-2000", &status);
-    ASSERT_TRUE(U_SUCCESS(status));
-    for (int round = 0; round < 200; ++round) {
-        std::string bytes;
-        for (int i = 0; i < 64; ++i) {
-            if (random() % 3 == 0) {
-                bytes.push_back(static_cast<char>(0x20 + random() % 0x5F));
-            } else {
-                bytes.push_back(static_cast<char>(0xB0 + random() % 0x27));
-                bytes.push_back(static_cast<char>(0xA1 + random() % 0x5E));
-            }
-        }
-        std::u16string units(bytes.size() * 2, u'\0');
-        status = U_ZERO_ERROR;
-        const int32_t length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(units.data()),
-                                             static_cast<int32_t>(units.size()), bytes.data(),
-                                             static_cast<int32_t>(bytes.size()), &status);
-        ASSERT_TRUE(U_SUCCESS(status));
-        units.resize(length);
-        const std::string decoded = DecodeCp936(bytes);
-        EXPECT_EQ(EncodeCp936(decoded), bytes);
-        std::string icuUtf8(units.size() * 3, '\0');
-        int32_t utf8Length = 0;
-        status = U_ZERO_ERROR;
-        u_strToUTF8(icuUtf8.data(), static_cast<int32_t>(icuUtf8.size()), &utf8Length,
-                    reinterpret_cast<const UChar*>(units.data()), length, &status);
-        icuUtf8.resize(utf8Length);
-        EXPECT_EQ(decoded, icuUtf8);
+TEST(Codepage, HostileTextConvertsAsOnEverySystem) {
+    for (const Cp936DecodeCase& c : kCp936HostileDecodes) {
+        EXPECT_EQ(DecodeCp936(c.bytes), c.utf8) << c.utf8;
     }
-    ucnv_close(converter);
+    for (const Cp936EncodeCase& c : kCp936HostileEncodes) {
+        EXPECT_EQ(EncodeCp936(c.utf8), c.bytes) << c.utf8;
+    }
 }
 
 // Text in the code page: every character one it has. A lead byte without its trail, or with a

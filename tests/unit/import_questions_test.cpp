@@ -1,8 +1,8 @@
 #include "import/import_questions.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <utility>
 
 #include "platform/codepage.h"
@@ -154,8 +154,8 @@ TEST(ImportQuestions, FailuresChangeNothing) {
     TempFolder folder;
     const std::string bank = folder.Write("vorn.dat", kOldBank);
     const std::string good = folder.Write("list.txt", "\"q\",\"a\"\r\n");
-    ::mkdir(folder.Path("dir.txt").c_str(), 0755);
-    ::mkdir(folder.Path("dir.dat").c_str(), 0755);
+    std::filesystem::create_directory(folder.Path("dir.txt"));
+    std::filesystem::create_directory(folder.Path("dir.dat"));
     EXPECT_FALSE(ImportQuestions(folder.Path("missing.txt"), bank).ok);
     EXPECT_FALSE(ImportQuestions(folder.Path("dir.txt"), bank).ok);
     EXPECT_FALSE(ImportQuestions("/dev/zero", bank).ok);

@@ -1,7 +1,6 @@
 #include "initials/initials.h"
 
 #include <gtest/gtest.h>
-#include <unicode/utf8.h>
 
 #include <cstdint>
 #include <map>
@@ -11,6 +10,7 @@
 
 #include "initials/initial_tables.h"
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 
 namespace vorn {
 namespace {
@@ -18,12 +18,7 @@ namespace {
 constexpr int kZFirst = 54481;
 constexpr int kZLast = 62289;
 
-std::string Utf8(char32_t ch) {
-    char buffer[4];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(buffer, length, static_cast<UChar32>(ch));
-    return std::string(buffer, length);
-}
+std::string Utf8(char32_t ch) { return utf8::Encode(std::u32string(1, ch)); }
 
 // The rules read literally, with a linear search of the tables instead of the shared map and
 // with no shortcut for ASCII, to hold the fast paths to them.

@@ -77,7 +77,7 @@ TEST(Utf8, AppendsAndReadsBackEveryCharacter) {
 }
 
 TEST(CharacterProperties, AgreeWithIcu) {
-    for (char32_t c = 0; c <= 0x10FFFF; c += (c < 0x30000 ? 1 : 97)) {
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         ASSERT_EQ(SimpleCaseFold(c),
                   static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT)));
         ASSERT_EQ(IsLetterOrDigit(c), u_isalnum(static_cast<UChar32>(c)) != 0);

@@ -13,8 +13,12 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/file_io_system.h"
 
 namespace vorn {
+
+using namespace file_io_system;
+
 namespace {
 
 class FileDescriptor {
@@ -182,16 +186,6 @@ mode_t ModeToKeep(const std::string& path) {
     return 0644;
 }
 
-std::string NameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// What the temporary files of a rewrite of path are called: path, this, and six letters or
-// digits. Distinct enough that no file of the player's is ever taken for one.
-constexpr char kTemporaryInfix[] = ".vorn-tmp-";
-constexpr std::size_t kTemporaryRandomLength = 6;
-
 // Removes the temporary files that killed rewrites of target left beside it. Only under the
 // lock every writer of target takes: then no rewrite of it is running, and each such file is
 // one nobody will ever rename.
@@ -250,7 +244,13 @@ bool ReplaceTarget(const std::string& target, std::string_view bytes, SymbolicLi
 
 }  // namespace
 
-std::string AppendNotePath(const std::string& path) { return path + ".append"; }
+long long file_io_system::ReadAt(int descriptor, char* into, std::size_t room,
+                                 std::size_t position) {
+    while (true) {
+        const ssize_t got = ::pread(descriptor, into, room, static_cast<off_t>(position));
+        if (got >= 0 || errno != EINTR) return got;
+    }
+}
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -297,40 +297,6 @@ AppendedFileReading::AppendedFileReading(const std::string& path) {
 
 AppendedFileReading::~AppendedFileReading() {
     if (descriptor_ >= 0) ::close(descriptor_);
-}
-
-bool AppendedFileReading::ReadInPieces(std::size_t from, std::size_t to,
-                                       const PieceConsumer& consume) const {
-    // As ReadAppendedFile: read to the end, however the file grew, and use the bytes up to its
-    // size when locked.
-    const std::size_t end = std::min(to, size_);
-    // A piece small enough to stay in the processor's cache while it is used.
-    std::vector<char> buffer(std::size_t{256} << 10);
-    std::vector<char> unused;
-    std::size_t position = from;  // in the file, of the next byte read
-    std::size_t held = 0;         // bytes in the buffer not used yet
-    while (position < end || to == kToTheEnd) {
-        if (held == buffer.size()) buffer.resize(2 * buffer.size());
-        const bool keeping = position < end;
-        if (!keeping && unused.empty()) unused.resize(std::size_t{64} << 10);
-        char* const into = keeping ? buffer.data() + held : unused.data();
-        const std::size_t room =
-            keeping ? std::min(buffer.size() - held, end - position) : unused.size();
-        const ssize_t got = ::pread(descriptor_, into, room, static_cast<off_t>(position));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (got == 0) break;
-        position += static_cast<std::size_t>(got);
-        if (!keeping) continue;
-        held += static_cast<std::size_t>(got);
-        const std::size_t used = consume({buffer.data(), held}, false);
-        std::memmove(buffer.data(), buffer.data() + used, held - used);
-        held -= used;
-    }
-    consume({buffer.data(), held}, true);
-    return true;
 }
 
 std::string LockFilePath(const std::string& path) {
@@ -434,23 +400,6 @@ bool ReplaceFileAtomically(const FileWriteLock& lock, const std::string& path,
     if (target.empty()) return false;
     RemoveStaleTemporaries(lock, target);
     return ReplaceTarget(target, bytes, links);
-}
-
-bool IsTemporaryFileName(const std::string& path, const std::string& name) {
-    const std::string prefix = NameOf(path) + kTemporaryInfix;
-    if (name.size() != prefix.size() + kTemporaryRandomLength || name.rfind(prefix, 0) != 0) {
-        return false;
-    }
-    return std::all_of(
-        name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), [](char c) {
-            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        });
-}
-
-bool FileStamp::operator==(const FileStamp& o) const {
-    return exists == o.exists && regular == o.regular && folder == o.folder && link == o.link &&
-           device == o.device && inode == o.inode && size == o.size && modified == o.modified &&
-           changed == o.changed;
 }
 
 FileStamp StampFile(const std::string& path, SymbolicLinks links) {

@@ -1,0 +1,16 @@
+// Conversions between the core's UTF-8 and the UTF-16 of Windows' wide-character calls, and the
+// system's errors as errno values, for the Windows implementations.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorn::windows {
+
+std::wstring Wide(std::string_view utf8);
+std::string Utf8(std::wstring_view wide);
+
+// Sets errno from GetLastError(), so that callers report the reason as on other systems.
+void SetErrnoFromLastError();
+
+}  // namespace vorn::windows
