@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +20,24 @@ std::string file_io_system::NameOf(const std::string& path) {
 }
 
 std::string AppendNotePath(const std::string& path) { return path + ".append"; }
+
+std::string file_io_system::AppendNoteText(const AppendNote& note) {
+    return std::to_string(note.device) + ' ' + std::to_string(note.inode) + ' ' +
+           std::to_string(note.before) + ' ' + std::to_string(note.after) + '\n';
+}
+
+bool file_io_system::ParseAppendNote(const std::string& text, AppendNote& note) {
+    if (text.empty() || text.back() != '\n') return false;
+    return std::sscanf(text.c_str(), "%llu %llu %lld %lld", &note.device, &note.inode, &note.before,
+                       &note.after) == 4;
+}
+
+long long file_io_system::FinishedSize(const AppendNote& note, unsigned long long device,
+                                       unsigned long long inode, long long size) {
+    const bool unfinished =
+        note.device == device && note.inode == inode && note.before < size && size < note.after;
+    return unfinished ? note.before : size;
+}
 
 bool IsTemporaryFileName(const std::string& path, const std::string& name) {
     const std::string prefix = NameOf(path) + kTemporaryInfix;

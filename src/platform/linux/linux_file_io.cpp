@@ -119,17 +119,8 @@ bool ReadToEnd(int fd, std::size_t expected, HugeArray<char>& bytes) {
     return true;
 }
 
-// What an append notes before it writes: which file, and its sizes before and after.
-struct AppendNote {
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    long long before = 0;
-    long long after = 0;
-};
-
 bool WriteNote(const std::string& notePath, const AppendNote& note) {
-    const std::string text = std::to_string(note.device) + ' ' + std::to_string(note.inode) + ' ' +
-                             std::to_string(note.before) + ' ' + std::to_string(note.after) + '\n';
+    const std::string text = AppendNoteText(note);
     FileDescriptor file(::open(notePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!file.valid() || !WriteAll(file.get(), text) || ::fsync(file.get()) != 0 || !file.Close()) {
         return false;
@@ -138,26 +129,20 @@ bool WriteNote(const std::string& notePath, const AppendNote& note) {
     return true;
 }
 
-// False when there is no note, or only part of one: its writer died before writing records.
 bool ReadNote(const std::string& notePath, AppendNote& note) {
     FileDescriptor file(::open(notePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    char text[128] = {};
+    char text[128];
     if (!file.valid()) return false;
     const ssize_t got = ::read(file.get(), text, sizeof text - 1);
-    if (got <= 0 || text[got - 1] != '\n') return false;
-    return std::sscanf(text, "%llu %llu %lld %lld", &note.device, &note.inode, &note.before,
-                       &note.after) == 4;
+    return got > 0 && ParseAppendNote(std::string(text, static_cast<std::size_t>(got)), note);
 }
 
-// The size of the file without the bytes of an append that never finished. Only a size strictly
-// between the noted ones marks such bytes; any other size means the file was changed since, and
-// is taken as it is.
+// The size of the file without the bytes of an append that never finished.
 off_t FinishedSize(const std::string& path, const struct stat& info) {
     AppendNote note;
     if (!ReadNote(AppendNotePath(path), note)) return info.st_size;
-    const bool unfinished = note.device == info.st_dev && note.inode == info.st_ino &&
-                            note.before < info.st_size && info.st_size < note.after;
-    return unfinished ? static_cast<off_t>(note.before) : info.st_size;
+    return static_cast<off_t>(
+        file_io_system::FinishedSize(note, info.st_dev, info.st_ino, info.st_size));
 }
 
 // Where a rewrite of path must land: a symbolic link is followed to the file it names (which

@@ -165,40 +165,25 @@ bool ReadToEnd(HANDLE file, std::size_t expected, HugeArray<char>& bytes) {
     return true;
 }
 
-// What an append notes before it writes: which file, and its sizes before and after.
-struct AppendNote {
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    long long before = 0;
-    long long after = 0;
-};
-
 bool WriteNote(const std::string& notePath, const AppendNote& note) {
-    const std::string text = std::to_string(note.device) + ' ' + std::to_string(note.inode) + ' ' +
-                             std::to_string(note.before) + ' ' + std::to_string(note.after) + '\n';
+    const std::string text = AppendNoteText(note);
     FileHandle file(Open(notePath, GENERIC_WRITE, CREATE_ALWAYS));
     return file.valid() && WriteAll(file.get(), text) && Flush(file.get()) && file.Close();
 }
 
-// False when there is no note, or only part of one: its writer died before writing records.
 bool ReadNote(const std::string& notePath, AppendNote& note) {
     FileHandle file(Open(notePath, GENERIC_READ, OPEN_EXISTING));
-    char text[128] = {};
+    char text[128];
     if (!file.valid()) return false;
     const long long got = ReadAtHandle(file.get(), text, sizeof text - 1, 0);
-    if (got <= 0 || text[got - 1] != '\n') return false;
-    return std::sscanf(text, "%llu %llu %lld %lld", &note.device, &note.inode, &note.before,
-                       &note.after) == 4;
+    return got > 0 && ParseAppendNote(std::string(text, static_cast<std::size_t>(got)), note);
 }
 
-// The size of the file without the bytes of an append that never finished: only a size strictly
-// between the noted ones marks such bytes.
+// The size of the file without the bytes of an append that never finished.
 long long FinishedSize(const std::string& path, const FileInfo& info) {
     AppendNote note;
     if (!ReadNote(AppendNotePath(path), note)) return info.size;
-    const bool unfinished = note.device == info.device && note.inode == info.inode &&
-                            note.before < info.size && info.size < note.after;
-    return unfinished ? note.before : info.size;
+    return file_io_system::FinishedSize(note, info.device, info.inode, info.size);
 }
 
 std::string FolderOf(const std::string& path) {
