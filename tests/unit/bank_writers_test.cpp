@@ -20,6 +20,7 @@
 #include "bank/record_file.h"
 #include "bank_rows.h"
 #include "cli_run.h"
+#include "cli_run_shell.h"
 #include "initials/initials.h"
 #include "platform/codepage.h"
 #include "platform/file_io.h"
