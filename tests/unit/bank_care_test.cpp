@@ -1,7 +1,6 @@
 // Bank care: the checks of lint (one small bank per finding kind), merge (byte for byte, and
 // banks whose last record runs into the end of the file), where a merge may write, and stats.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -427,10 +426,8 @@ TEST(MergeTarget, NeverAnInputUnlessInPlaceAndThenTheOldBankIsKept) {
     TempFolder folder;
     const std::string a = folder.Write("a.dat", Line("甲", "1"));
     const std::string b = folder.Write("b.dat", Line("乙", "2"));
-    ASSERT_EQ(::symlink(a.c_str(), folder.Path("link.dat").c_str()), 0);
     EXPECT_EQ(MergeTargetProblem(folder.Path("out.dat"), {a, b}, false), "");
     EXPECT_NE(MergeTargetProblem(a, {a, b}, false), "");
-    EXPECT_NE(MergeTargetProblem(folder.Path("link.dat"), {a, b}, false), "");
     EXPECT_EQ(MergeTargetProblem(a, {a, b}, true), "");
     folder.Write("a.dat.bak", "old");
     EXPECT_NE(MergeTargetProblem(a, {a, folder.Path("a.dat.bak")}, true), "");

@@ -1,10 +1,8 @@
 // Runs vorn-cli as a whole program from a test: in a folder, with arguments and standard input,
-// catching its output, its errors and its exit status.
+// catching its output, its errors and its exit status. Each system has its own way of starting
+// it (cli_run_posix.cpp, cli_run_windows.cpp); the programs including this define VORN_CLI.
 #pragma once
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,39 +11,13 @@
 namespace vorn::testing {
 
 struct CliRun {
-    int status;
+    int status;  // -1: it did not start or did not exit by itself
     std::string out;
     std::string err;
 };
 
-// The argument quoted for the shell.
-inline std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs program (vorn-cli) in folder with the arguments and optional standard input; before, the
-// shell runs setup (a command such as "ulimit -f 1").
-inline CliRun RunCli(const TempFolder& folder, const std::vector<std::string>& args,
-                     const std::string& input = "", const std::string& program = VORN_CLI,
-                     const std::string& setup = "") {
-    std::string command = "cd " + Quote(folder.Path("")) + " && ";
-    if (!setup.empty()) command += setup + " && ";
-    command += Quote(program);
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command +=
-        " < " + Quote(folder.Write("stdin.txt", input)) + " 2>" + Quote(folder.Path("stderr.txt"));
-    FILE* pipe = ::popen(command.c_str(), "r");
-    CliRun run{-1, {}, {}};
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = folder.Read("stderr.txt");
-    return run;
-}
+// Runs program (vorn-cli) in folder with the arguments and optional standard input.
+CliRun RunCli(const TempFolder& folder, const std::vector<std::string>& args,
+              const std::string& input = "", const std::string& program = VORN_CLI);
 
 }  // namespace vorn::testing

@@ -1,7 +1,6 @@
 #include "bank/extra_settings_store.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -25,7 +24,7 @@ TEST(ExtraSettings, DefaultsWithoutAFileAndWritesNothing) {
     TempFolder folder;
     EXPECT_EQ(LoadExtraSettings(folder.Path("vorn-extra.ini")), WithReadings(1));
     EXPECT_FALSE(std::filesystem::exists(folder.Path("vorn-extra.ini")));
-    ::mkdir(folder.Path("vorn-extra.ini").c_str(), 0755);
+    std::filesystem::create_directory(folder.Path("vorn-extra.ini"));
     EXPECT_EQ(LoadExtraSettings(folder.Path("vorn-extra.ini")), WithReadings(1));
 }
 

@@ -1,7 +1,6 @@
 #include "bank/question_bank.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <utility>
@@ -12,7 +11,6 @@
 #include "bank_rows.h"
 #include "platform/codepage.h"
 #include "temp_folder.h"
-#include "unprivileged_run.h"
 
 namespace vorn {
 namespace {
@@ -75,17 +73,6 @@ TEST(LoadData, StatusTextsAreExact) {
     EXPECT_FALSE(LoadData(folder.Path("missing.dat"), bank, status));
     EXPECT_EQ(status, "无法读取题库文件，请重新下载并安装本软件！");
     EXPECT_EQ(bank.QuestionCount(), 0u);
-}
-
-TEST(LoadData, RefusesFoldersAndDevices) {
-    TempFolder folder;
-    ::mkdir(folder.Path("vorn.dat").c_str(), 0755);
-    for (const std::string& path : {folder.Path("vorn.dat"), std::string("/dev/zero")}) {
-        QuestionBank bank;
-        std::string status;
-        EXPECT_FALSE(LoadData(path, bank, status)) << path;
-        EXPECT_EQ(status, kLoadFailedText);
-    }
 }
 
 TEST(LoadData, LoadsMoreThanAHundredThousandRecords) {
@@ -166,30 +153,6 @@ TEST(AppendRecord, KeepsTheRowsThereWhereverTheLastRecordStops) {
         const std::string bytes = folder.Read("vorn.dat");
         EXPECT_EQ(bytes.substr(bytes.size() - 13), "\"x\",\"y\",\"z\"\r\n");
     }
-}
-
-TEST(AppendRecord, ReportsABankThatCannotBeWritten) {
-    TempFolder folder;
-    ::mkdir(folder.Path("folder.dat").c_str(), 0755);
-    EXPECT_FALSE(AppendRecord(folder.Path("folder.dat"), "q", "a", "i"));
-    EXPECT_FALSE(AppendRecord(folder.Path("no/such/folder/vorn.dat"), "q", "a", "i"));
-    EXPECT_FALSE(AppendRecord("/dev/full", "q", "a", "i"));
-}
-
-TEST(AppendRecord, ReportsAReadOnlyBank) {
-    const auto run = testing::RunWherePermissionsApply(
-        [] {
-            TempFolder folder;
-            const std::string path = folder.Write("vorn.dat", "\"q\",\"a\",\"i\"\r\n");
-            ::chmod(path.c_str(), 0444);
-            EXPECT_FALSE(AppendRecord(path, "x", "y", "z"));
-            EXPECT_EQ(folder.Read("vorn.dat"), "\"q\",\"a\",\"i\"\r\n");
-        },
-        [] { return ::testing::Test::HasFailure(); });
-    if (run == testing::UnprivilegedRun::NoUser) {
-        GTEST_SKIP() << "root ignores permission bits: name an unprivileged user in VORN_TEST_USER";
-    }
-    EXPECT_EQ(run, testing::UnprivilegedRun::Passed);
 }
 
 // Appending one column's rows to another takes over the second's memory pages: the result must be

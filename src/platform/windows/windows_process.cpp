@@ -9,28 +9,6 @@
 namespace vorn {
 namespace {
 
-// One argument quoted so that the C runtime's parser of the started program reads it back as
-// it was: backslashes are doubled only before a quote.
-void AppendQuoted(std::wstring& line, const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        line += arg;
-        return;
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (const wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(2 * backslashes, L'\\');
-    line += L'"';
-}
-
 std::string LastErrorText() {
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
@@ -61,10 +39,10 @@ std::string RunInPlaceOfThisProcess(const std::string& program,
                                     const std::vector<std::string>& args) {
     const std::wstring file = windows::Wide(program);
     std::wstring line;
-    AppendQuoted(line, file);
+    windows::AppendQuoted(line, file);
     for (const std::string& arg : args) {
         line += L' ';
-        AppendQuoted(line, windows::Wide(arg));
+        windows::AppendQuoted(line, windows::Wide(arg));
     }
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
