@@ -25,12 +25,7 @@ int RunWithHandles(const std::string& program, const std::vector<std::string>& a
     if (!::CreatePipe(&outputRead, &outputWrite, &inherited, 0)) return -1;
     ::SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
     const std::wstring file = windows::Wide(program);
-    std::wstring line;
-    windows::AppendQuoted(line, file);
-    for (const std::string& arg : args) {
-        line += L' ';
-        windows::AppendQuoted(line, windows::Wide(arg));
-    }
+    std::wstring line = windows::CommandLine(program, args);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;

@@ -38,12 +38,7 @@ std::string ProgramBesideThisOne(const std::string& name) {
 std::string RunInPlaceOfThisProcess(const std::string& program,
                                     const std::vector<std::string>& args) {
     const std::wstring file = windows::Wide(program);
-    std::wstring line;
-    windows::AppendQuoted(line, file);
-    for (const std::string& arg : args) {
-        line += L' ';
-        windows::AppendQuoted(line, windows::Wide(arg));
-    }
+    std::wstring line = windows::CommandLine(program, args);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};

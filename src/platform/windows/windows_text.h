@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorn::windows {
 
@@ -13,8 +14,8 @@ std::string Utf8(std::wstring_view wide);
 // Sets errno from GetLastError(), so that callers report the reason as on other systems.
 void SetErrnoFromLastError();
 
-// Appends arg to a command line quoted so that the C runtime's parser of the started program
-// reads it back as it was: backslashes are doubled only before a quote.
-void AppendQuoted(std::wstring& line, const std::wstring& arg);
+// The command line that starts program with args, each quoted so that the C runtime's parser of
+// the started program reads it back as it was.
+std::wstring CommandLine(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace vorn::windows
