@@ -126,7 +126,18 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(target_->Shown());
+        // The keys of the test before may still be on their way to the window: counting starts
+        // once none has arrived for a while.
+        for (int before = -1, now = KeysArrived(); now != before; now = KeysArrived()) {
+            before = now;
+            Sleep(100);
+        }
         for (int key = 0; key < 256; ++key) keyDowns[key] = keyUps[key] = 0;
+    }
+    static int KeysArrived() {
+        int arrived = 0;
+        for (int key = 0; key < 256; ++key) arrived += keyDowns[key] + keyUps[key];
+        return arrived;
     }
     void TearDown() override {
         // No key left down for the next test, whatever failed.
