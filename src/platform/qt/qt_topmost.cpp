@@ -1,16 +1,9 @@
-#include <QWindow>
-
+#include "platform/qt/qt_topmost_hint.h"
 #include "platform/topmost.h"
 
 namespace vorn {
 
-// QWindow::setFlags keeps a shown window shown; the X11 backend turns the hint into the
-// _NET_WM_STATE_ABOVE state the window manager honours.
-void SetTopmost(QWindow* window, bool topmost) {
-    if (window == nullptr) return;
-    const Qt::WindowFlags flags = window->flags();
-    window->setFlags(topmost ? flags | Qt::WindowStaysOnTopHint
-                             : flags & ~Qt::WindowStaysOnTopHint);
-}
+// Qt does the whole job where it talks to the window manager itself.
+void SetTopmost(QWindow* window, bool topmost) { qt::SetStaysOnTopHint(window, topmost); }
 
 }  // namespace vorn
