@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "monitor/keyboard_monitor.h"
 #include "platform/key_state.h"
 #include "platform/key_synth.h"
 #include "platform/launcher.h"
 #include "platform/windows/windows_launcher.h"
+#include "platform/windows/windows_wine.h"
 #include "web/web_addresses.h"
 #include "web/web_search.h"
 
@@ -91,8 +91,9 @@ bool Await(const std::function<bool()>& done) {
     return true;
 }
 
-// Runs xdotool with the commands after it focuses the target window. Under Wine a Unix program
-// starts but cannot be waited for, so callers watch for its keys instead.
+// Runs xdotool with the commands after it focuses the target window: under Wine, whose keyboard
+// is the X server's. A Unix program started from Wine cannot be waited for, so callers watch for
+// its keys instead.
 bool Type(const std::string& commands) {
 #ifdef VORN_XDOTOOL
     std::wstring line =
@@ -226,6 +227,7 @@ struct TypedKey {
 const TypedKey kTypedKeys[] = {{"a", 'A'}, {"Control_L", VK_CONTROL}, {"Return", VK_RETURN}};
 
 TEST_F(WindowsInputTest, KeyTypedIntoAnotherWindowIsTypedOnceWhileHeld) {
+    if (!windows::RunningUnderWine()) GTEST_SKIP() << "keys are typed with xdotool, under Wine";
     keys_->Listen();
     for (const TypedKey& key : kTypedKeys) {
         SCOPED_TRACE(key.name);
@@ -243,6 +245,7 @@ TEST_F(WindowsInputTest, KeyTypedIntoAnotherWindowIsTypedOnceWhileHeld) {
 }
 
 TEST_F(WindowsInputTest, KeyTypedIntoAnotherWindowBeforeListeningIsNotTyped) {
+    if (!windows::RunningUnderWine()) GTEST_SKIP() << "keys are typed with xdotool, under Wine";
     ASSERT_TRUE(Type("keydown b")) << "xdotool did not start";
     ASSERT_TRUE(Await([] { return keyDowns['B'] > 0; })) << "the window never saw B";
     keys_->Listen();
