@@ -139,30 +139,12 @@ bool LockRegularFile(const FileHandle& file, bool exclusive, FileInfo& info) {
     return Lock(file.get(), exclusive) && InfoOf(file.get(), info);
 }
 
-// Calls the system, keeping errno as it was before: for clean-ups after a failure.
-template <typename Call>
-void KeepingErrno(Call call) {
-    const int error = errno;
-    call();
-    errno = error;
-}
-
+// Reads an open file to its end.
 bool ReadToEnd(HANDLE file, std::size_t expected, HugeArray<char>& bytes) {
-    bytes.resize_uninitialized(expected);
-    std::size_t filled = 0;
-    while (true) {
-        if (filled == bytes.size()) bytes.resize_uninitialized(bytes.size() + 65536);
-        const long long got =
-            ReadAtHandle(file, bytes.data() + filled, bytes.size() - filled, filled);
-        if (got < 0) {
-            bytes.clear();
-            return false;
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize_uninitialized(filled);
-    return true;
+    return file_io_system::ReadToEnd(expected, bytes,
+                                     [file](char* into, std::size_t room, std::size_t position) {
+                                         return ReadAtHandle(file, into, room, position);
+                                     });
 }
 
 bool WriteNote(const std::string& notePath, const AppendNote& note) {
