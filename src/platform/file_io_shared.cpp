@@ -56,6 +56,24 @@ bool FileStamp::operator==(const FileStamp& o) const {
            changed == o.changed;
 }
 
+bool file_io_system::ReadToEnd(std::size_t expected, HugeArray<char>& bytes,
+                               const ReadAtFunction& readAt) {
+    bytes.resize_uninitialized(expected);
+    std::size_t filled = 0;
+    while (true) {
+        if (filled == bytes.size()) bytes.resize_uninitialized(bytes.size() + 65536);
+        const long long got = readAt(bytes.data() + filled, bytes.size() - filled, filled);
+        if (got < 0) {
+            bytes.clear();
+            return false;
+        }
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize_uninitialized(filled);
+    return true;
+}
+
 bool AppendedFileReading::ReadInPieces(std::size_t from, std::size_t to,
                                        const PieceConsumer& consume) const {
     // As ReadAppendedFile: read to the end, however the file grew, and use the bytes up to its

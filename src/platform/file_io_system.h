@@ -1,10 +1,14 @@
 // What the file layer of every system shares, beside what each system's own calls do: the names
-// of the files a rewrite and an append leave beside a file, the note an append leaves, and
-// reading in pieces.
+// of the files a rewrite and an append leave beside a file, the note an append leaves, reading
+// to the end and in pieces, and clean-ups that keep the reason of a failure.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <string>
+
+#include "platform/huge_array.h"
 
 namespace vorn::file_io_system {
 
@@ -40,5 +44,19 @@ long long FinishedSize(const AppendNote& note, unsigned long long device, unsign
 // Reads up to room bytes at position of an open file: how many were read, 0 at its end, -1 when
 // the read failed (errno tells why). Each system implements this one.
 long long ReadAt(int descriptor, char* into, std::size_t room, std::size_t position);
+
+// Reads a file from its start to its end with readAt (as ReadAt, on the system's own open file):
+// expected is its size when taken, and the file may have grown since. False when a read failed
+// (errno tells why), with bytes left empty.
+using ReadAtFunction = std::function<long long(char* into, std::size_t room, std::size_t position)>;
+bool ReadToEnd(std::size_t expected, HugeArray<char>& bytes, const ReadAtFunction& readAt);
+
+// Calls the system, keeping errno as it was before: for clean-ups after a failure.
+template <typename Call>
+void KeepingErrno(Call call) {
+    const int error = errno;
+    call();
+    errno = error;
+}
 
 }  // namespace vorn::file_io_system

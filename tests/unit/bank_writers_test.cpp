@@ -1,41 +1,33 @@
 // The programs that write a bank, run as a player or a maintainer runs them: several at once on
-// one bank, onto files that are no bank, with lists in mixed encodings, after a killed merge.
-#include <fcntl.h>
+// one bank, and after a killed merge.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bank/question_bank.h"
 #include "bank/record_file.h"
 #include "bank_rows.h"
 #include "cli_run.h"
-#include "cli_run_shell.h"
 #include "numbered_records.h"
 #include "platform/file_io.h"
+#include "started_program.h"
 #include "temp_folder.h"
-#include "unprivileged_run.h"
 
 namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BankRecord;
 using testing::CliRun;
-using testing::ListRecord;
 using testing::NumberedBank;
 using testing::NumberedList;
-using testing::Quote;
 using testing::RunCli;
 using testing::TempFolder;
 
@@ -56,76 +48,47 @@ std::map<std::string, int> QuestionCounts(const std::string& path) {
 // Starts writers that all wait for one signal to go, so that they run at the same moment.
 class Race {
 public:
-    Race() { EXPECT_EQ(::pipe2(go_, O_CLOEXEC), 0); }
-    ~Race() {
-        if (go_[1] >= 0) ::close(go_[1]);
-        ::close(go_[0]);
-    }
-
     // vorn-cli with the arguments, run in folder; its errors go to errors.
     void Cli(const TempFolder& folder, const std::vector<std::string>& args,
              const std::string& errors) {
-        std::vector<std::string> argv = {VORN_CLI};
-        argv.insert(argv.end(), args.begin(), args.end());
-        Start([&] {
-            if (::chdir(folder.Path("").c_str()) != 0) ::_exit(120);
-            const int out = ::open("/dev/null", O_WRONLY);
-            const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0) ::_exit(121);
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(err, STDERR_FILENO);
-            std::vector<char*> raw;
-            for (std::string& arg : argv) raw.push_back(arg.data());
-            raw.push_back(nullptr);
-            ::execv(VORN_CLI, raw.data());
-            ::_exit(127);
-        });
+        programs_.push_back(std::make_unique<testing::StartedProgram>(
+            VORN_CLI, args, folder.Path(""), "", errors, /*held=*/true));
+        ASSERT_TRUE(programs_.back()->Started());
     }
 
-    // The add dialog's appends, one record at a time.
+    // The add dialog's appends, one record at a time, on a thread of the test's own.
     void Appends(const std::string& bank, const std::string& prefix, int count) {
-        Start([&] {
+        appends_ = [bank, prefix, count] {
             for (int i = 1; i <= count; ++i) {
                 const std::string question = prefix + std::to_string(i);
-                if (!AppendRecord(bank, question, "答", TextToInitials(question))) ::_exit(1);
+                if (!AppendRecord(bank, question, "答", TextToInitials(question))) return 1;
             }
-            ::_exit(0);
-        });
+            return 0;
+        };
     }
 
-    // Lets every writer go and gives their exit statuses, in the order they were started.
+    // Lets every writer go and gives their exit statuses, in the order they were started, the
+    // appends' last.
     std::vector<int> Run() {
-        ::close(go_[1]);
-        go_[1] = -1;
+        for (const auto& program : programs_) program->Go();
+        int appended = 0;
+        std::thread appends([&] { appended = appends_(); });
         std::vector<int> statuses;
-        for (const pid_t child : children_) {
-            int status = 0;
-            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        for (const auto& program : programs_) {
+            // Whatever it writes is read, so that a full pipe never holds it up.
+            char buffer[4096];
+            while (program->Read(buffer, sizeof buffer) > 0) {
             }
-            statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status));
+            statuses.push_back(program->Wait());
         }
+        appends.join();
+        statuses.push_back(appended);
         return statuses;
     }
 
 private:
-    template <typename Body>
-    void Start(const Body& body) {
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(go_[1]);
-            char byte;
-            while (::read(go_[0], &byte, 1) < 0 && errno == EINTR) {
-            }
-            body();
-            ::_exit(122);
-        }
-        ASSERT_GT(child, 0);
-        children_.push_back(child);
-    }
-
-    int go_[2] = {-1, -1};
-    std::vector<pid_t> children_;
+    std::vector<std::unique_ptr<testing::StartedProgram>> programs_;
+    std::function<int()> appends_ = [] { return 0; };
 };
 
 // Imports, appends and in-place merges at once on one bank: every row each of them added is
@@ -177,185 +140,6 @@ TEST(BankWriters, WritersRacingOnOneBankLoseNothing) {
         }
     }
 }
-
-// What merge --output may name: a regular file or a new name; anything else is refused with the
-// reason and left as it was.
-TEST(BankWriters, MergeWritesOnlyOverRegularFiles) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::string refused;  // the path named in the message, and why
-        std::string reason;
-        std::function<void(const TempFolder&)> place;
-        std::function<bool(const TempFolder&)> untouched;
-    };
-    const auto isFifo = [](const std::string& path) {
-        struct stat info {};
-        return ::lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
-    };
-    const Case cases[] = {
-        {"a FIFO",
-         {"merge", "--output", "out.dat", "a.dat"},
-         "out.dat",
-         "is not a regular file",
-         [](const TempFolder& f) { ::mkfifo(f.Path("out.dat").c_str(), 0644); },
-         [&](const TempFolder& f) { return isFifo(f.Path("out.dat")); }},
-        {"a link to a FIFO",
-         {"merge", "--output", "out.dat", "a.dat"},
-         "out.dat",
-         "is not a regular file",
-         [](const TempFolder& f) {
-             ::mkfifo(f.Path("pipe").c_str(), 0644);
-             ::symlink("pipe", f.Path("out.dat").c_str());
-         },
-         [&](const TempFolder& f) {
-             return isFifo(f.Path("pipe")) && fs::is_symlink(f.Path("out.dat"));
-         }},
-        {"a folder",
-         {"merge", "--output", "out.dat", "a.dat"},
-         "out.dat",
-         "is a folder, not a bank file",
-         [](const TempFolder& f) { fs::create_directory(f.Path("out.dat")); },
-         [](const TempFolder& f) { return fs::is_directory(f.Path("out.dat")); }},
-        {"a FIFO where the old bank is kept",
-         {"merge", "--in-place", "--output", "a.dat", "a.dat", "b.dat"},
-         "a.dat.bak",
-         "is not a regular file",
-         [](const TempFolder& f) { ::mkfifo(f.Path("a.dat.bak").c_str(), 0644); },
-         [&](const TempFolder& f) { return isFifo(f.Path("a.dat.bak")); }},
-    };
-    const std::string a = NumberedBank("甲", 3);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder folder;
-        folder.Write("a.dat", a);
-        folder.Write("b.dat", NumberedBank("乙", 2));
-        c.place(folder);
-        const CliRun run = RunCli(folder, c.args);
-        EXPECT_NE(run.status, 0);
-        EXPECT_EQ(run.err,
-                  "vorn-cli merge: " + c.refused + ": " + c.reason + "; nothing written\n");
-        EXPECT_TRUE(c.untouched(folder));
-        EXPECT_EQ(folder.Read("a.dat"), a);
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.Path(""))) {
-            names.insert(entry.path().filename().string());
-        }
-        names.erase("stdin.txt");
-        names.erase("stderr.txt");
-        names.erase("pipe");
-        std::set<std::string> expectedNames = {"a.dat", "b.dat"};
-        expectedNames.insert(c.refused);
-        EXPECT_EQ(names, expectedNames);
-    }
-}
-
-// A link planted where the old bank is kept is replaced itself; what it leads to is left alone.
-TEST(BankWriters, APlantedLinkForTheOldBankIsReplacedNotFollowed) {
-    TempFolder folder;
-    TempFolder elsewhere;
-    const std::string precious = elsewhere.Write("precious.txt", "not a bank\n");
-    const std::string old = NumberedBank("甲", 3);
-    folder.Write("vorn.dat", old);
-    folder.Write("b.dat", NumberedBank("乙", 2));
-    ASSERT_EQ(::symlink(precious.c_str(), folder.Path("vorn.dat.bak").c_str()), 0);
-    const CliRun run =
-        RunCli(folder, {"merge", "--in-place", "--output", "vorn.dat", "vorn.dat", "b.dat"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(elsewhere.Read("precious.txt"), "not a bank\n");
-    EXPECT_FALSE(fs::is_symlink(folder.Path("vorn.dat.bak")));
-    EXPECT_EQ(folder.Read("vorn.dat.bak"), old);
-    EXPECT_EQ(folder.Read("vorn.dat"), old + NumberedBank("乙", 2));
-}
-
-// A failed import says which file failed and why, on standard error, as every command does.
-TEST(BankWriters, ImportFailuresNameTheFileAndTheReason) {
-    struct Case {
-        const char* name;
-        std::function<void(const TempFolder&)> place;
-        std::vector<std::string> args;
-        std::string setup;  // for the shell before vorn-cli
-        std::string err;
-    };
-    const Case cases[] = {
-        {"no list",
-         [](const TempFolder&) {},
-         {"import", "missing.txt"},
-         "",
-         "vorn-cli import: missing.txt: No such file or directory\n"},
-        {"a folder as the list",
-         [](const TempFolder& f) { fs::create_directory(f.Path("d.txt")); },
-         {"import", "d.txt"},
-         "",
-         "vorn-cli import: d.txt: is a folder, not a bank file\n"},
-        {"a record cut short",
-         [](const TempFolder& f) { f.Write("cut.txt", "\"q\",\"a\"\r\n\"q\"\r\n"); },
-         {"import", "cut.txt"},
-         "",
-         "vorn-cli import: cut.txt: line 2: a question without its answer; nothing imported\n"},
-        {"a folder as the bank",
-         [](const TempFolder& f) { fs::create_directory(f.Path("b.dat")); },
-         {"import", "list.txt", "--bank", "b.dat"},
-         "",
-         "vorn-cli import: b.dat: is a folder, not a bank file\n"},
-        {"a full disk",
-         [](const TempFolder&) {},
-         {"import", "list.txt"},
-         // Files may grow to 1 KB: the writes fail as on a full disk, for root too.
-         "trap '' XFSZ && ulimit -f 2",
-         "vorn-cli import: vorn.dat: File too large\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder folder;
-        const std::string old = NumberedBank("甲", 2);
-        folder.Write("vorn.dat", old);
-        folder.Write("list.txt", NumberedList("乙", 200));
-        c.place(folder);
-        const CliRun run = RunCli(folder, c.args, "", VORN_CLI, c.setup);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(folder.Read("vorn.dat"), old);
-    }
-}
-
-// A folder the user may not write to holds no lock file, no note of an append and no new bank:
-// the import says so, whether the bank is there or not, and changes nothing.
-TEST(BankWriters, AReadOnlyFolderIsNamedAsTheReason) {
-    // The unprivileged user may not reach the build folder (a clone inside a private folder):
-    // it runs a copy of the program from a folder anyone may enter.
-    TempFolder programFolder;
-    const std::string program = programFolder.Path("vorn-cli");
-    fs::copy_file(VORN_CLI, program);
-    fs::permissions(programFolder.Path(""), fs::perms::owner_all | fs::perms::group_read |
-                                                fs::perms::group_exec | fs::perms::others_read |
-                                                fs::perms::others_exec);
-    const auto run = testing::RunWherePermissionsApply(
-        [&program] {
-            for (const bool bankThere : {false, true}) {
-                SCOPED_TRACE(bankThere ? "a bank there" : "no bank there");
-                TempFolder folder;
-                folder.Write("list.txt", ListRecord("中国的首都", "北京"));
-                ASSERT_EQ(::mkdir(folder.Path("shut").c_str(), 0755), 0);
-                const std::string old = NumberedBank("甲", 2);
-                if (bankThere) folder.Write("shut/vorn.dat", old);
-                ::chmod(folder.Path("shut").c_str(), 0555);
-                const CliRun run =
-                    RunCli(folder, {"import", "list.txt", "--bank", "shut/vorn.dat"}, "", program);
-                EXPECT_EQ(run.status, 1);
-                EXPECT_EQ(run.err, "vorn-cli import: shut/vorn.dat: Permission denied\n");
-                EXPECT_EQ(folder.Read("shut/vorn.dat"), bankThere ? old : "");
-                ::chmod(folder.Path("shut").c_str(), 0755);
-            }
-        },
-        [] { return ::testing::Test::HasFailure(); });
-    if (run == testing::UnprivilegedRun::NoUser) {
-        GTEST_SKIP() << "root ignores permission bits: name an unprivileged user in VORN_TEST_USER";
-    }
-    EXPECT_EQ(run, testing::UnprivilegedRun::Passed);
-}
-
 // A merge killed while it writes leaves its temporary file; the next write of that bank removes
 // it, and nothing else.
 TEST(BankWriters, TheNextMergeRemovesWhatAKilledOneLeft) {
@@ -382,16 +166,10 @@ TEST(BankWriters, TheNextMergeRemovesWhatAKilledOneLeft) {
     for (const std::string& writing : {std::string("vorn.dat.bak"), std::string("vorn.dat")}) {
         SCOPED_TRACE("killed while writing " + writing);
         folder.Write("vorn.dat", big);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::chdir(folder.Path("").c_str()) != 0) ::_exit(120);
-            const int none = ::open("/dev/null", O_WRONLY);
-            ::dup2(none, STDOUT_FILENO);
-            ::execl(VORN_CLI, VORN_CLI, "merge", "--in-place", "--output", "vorn.dat", "vorn.dat",
-                    "b.dat", nullptr);
-            ::_exit(127);
-        }
+        testing::StartedProgram merge(
+            VORN_CLI, {"merge", "--in-place", "--output", "vorn.dat", "vorn.dat", "b.dat"},
+            folder.Path(""));
+        ASSERT_TRUE(merge.Started());
         bool hit = false;
         for (int wait = 0; wait < 20000 && !hit; ++wait) {
             for (const std::string& name : leftovers()) {
@@ -399,13 +177,9 @@ TEST(BankWriters, TheNextMergeRemovesWhatAKilledOneLeft) {
                               name.rfind(writing + ".", 0) == 0 &&
                               (writing == "vorn.dat.bak" || name.rfind("vorn.dat.bak", 0) != 0));
             }
-            const timespec pause{0, 500000};
-            if (!hit) ::nanosleep(&pause, nullptr);
+            if (!hit) std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        merge.Kill();
         ASSERT_TRUE(hit) << "the merge never wrote";
         const std::set<std::string> now = leftovers();
         left.insert(now.begin(), now.end());

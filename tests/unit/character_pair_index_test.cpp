@@ -4,8 +4,6 @@
 #include "search/index/character_pair_index.h"
 
 #include <gtest/gtest.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <map>
 #include <random>
@@ -15,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "reference_unicode.h"
 #include "search/index/bank_index.h"
 
 namespace vorn {
@@ -24,10 +23,8 @@ using CharacterPair = std::pair<char32_t, char32_t>;
 using PairRows = std::map<CharacterPair, std::vector<RowNumber>>;
 
 std::string Utf8(char32_t c) {
-    std::string text(4, '\0');
-    std::int32_t length = 0;
-    U8_APPEND_UNSAFE(reinterpret_cast<std::uint8_t*>(text.data()), length, static_cast<UChar32>(c));
-    text.resize(static_cast<std::size_t>(length));
+    std::string text;
+    reference::AppendUtf8(text, c);
     return text;
 }
 
@@ -37,10 +34,9 @@ PairRows ReferencePairs(const FoldedColumn& questions) {
     for (RowNumber row = 1; row <= questions.RowCount(); ++row) {
         const std::string_view text = questions.Row(row);
         std::vector<char32_t> characters;
-        for (std::int32_t i = 0; i < static_cast<std::int32_t>(text.size());) {
-            UChar32 c;
-            U8_NEXT(text.data(), i, static_cast<std::int32_t>(text.size()), c);
-            characters.push_back(c >= 0 && u_isalnum(c) ? static_cast<char32_t>(c) : 0);
+        for (std::size_t i = 0; i < text.size();) {
+            const char32_t c = reference::NextCharacter(text, i);
+            characters.push_back(reference::IsLetterOrDigit(c) ? c : 0);
         }
         std::set<CharacterPair> inRow;
         for (std::size_t i = 1; i < characters.size(); ++i) {

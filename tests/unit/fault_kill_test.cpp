@@ -1,21 +1,16 @@
 // Nothing is lost when the process is killed mid-write: vorn-fault-helper imports, appends and
-// saves settings in a loop, and is killed with SIGKILL at random moments, many times over. After
+// saves settings in a loop, and is killed outright at random moments, many times over. After
 // every kill the bank must load as whole records only (every earlier byte kept, every import
 // all there or not at all) and vorn.ini must be either the old or the new content.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bank/question_bank.h"
@@ -23,6 +18,7 @@
 #include "fault_workload.h"
 #include "initials/initials.h"
 #include "platform/file_io.h"
+#include "started_program.h"
 #include "temp_folder.h"
 
 namespace vorn {
@@ -97,28 +93,13 @@ public:
 
     // Starts the helper, waits until it runs, lets it work for delay, then kills it.
     void RunAndKill(const char* mode, std::chrono::microseconds delay) {
-        int ready[2];
-        ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
-        const std::string folder = folder_.Path("");
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::dup2(ready[1], STDOUT_FILENO);
-            ::execl(VORN_FAULT_HELPER, VORN_FAULT_HELPER, folder.c_str(), mode, nullptr);
-            ::_exit(127);
-        }
-        ::close(ready[1]);
+        testing::StartedProgram helper(VORN_FAULT_HELPER, {folder_.Path(""), mode});
         char byte = 0;
-        const ssize_t got = ::read(ready[0], &byte, 1);
-        ::close(ready[0]);
-        const timespec pause{0, static_cast<long>(delay.count()) * 1000};
-        ::nanosleep(&pause, nullptr);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        ASSERT_EQ(got, 1) << "the helper did not start";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        const std::size_t got = helper.Read(&byte, 1);
+        std::this_thread::sleep_for(delay);
+        const bool killed = helper.Kill();
+        ASSERT_EQ(got, 1u) << "the helper did not start";
+        ASSERT_TRUE(killed)
             << "the helper stopped by itself: an operation failed, or a sanitizer report";
     }
 
@@ -203,10 +184,20 @@ int MidWriteKills(const FaultedFolder& folder, const FaultCase& c) {
     return std::string(c.mode) == "settings" ? settingsTemporaries : folder.interrupted();
 }
 
+// Each start of a program on Windows takes most of a second: a fifth of the kills there, still
+// going on until as many have landed in the middle of a write.
+#ifdef _WIN32
+constexpr int kKillShare = 5;
+#else
+constexpr int kKillShare = 1;
+#endif
+
 TEST(FaultKill, KilledWritesLeaveWholeFiles) {
     // An append reads the whole bank before it writes, which under the sanitizers takes longer
     // than the first 20 ms: its kills reach later too.
-    const FaultCase cases[] = {{"import", 80, 60}, {"append", 40, 80}, {"settings", 40, 20}};
+    const FaultCase cases[] = {{"import", 80 / kKillShare, 60},
+                               {"append", 40 / kKillShare, 80},
+                               {"settings", 40 / kKillShare, 20}};
     std::mt19937 random(20240612);
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "temp_folder.h"
 
@@ -80,6 +84,23 @@ TEST(FileIo, RefusesFoldersAndMissingFiles) {
     EXPECT_FALSE(ReplaceFileAtomically(folder.Path(""), "x"));
     EXPECT_TRUE(StampFile(folder.Path("")).folder);
     EXPECT_FALSE(IsRegularFile(folder.Path("")));
+}
+
+// A file that another program holds open for a moment, to read it or to look at it, is still
+// replaced: the rewrite waits for it rather than failing.
+TEST(FileIo, ReplacesAFileHeldOpenForAMoment) {
+    TempFolder folder;
+    const std::string path = folder.Write("held.dat", "old\n");
+    std::ifstream reader(std::filesystem::u8path(path), std::ios::binary);
+    ASSERT_TRUE(reader.is_open());
+    std::thread closer([&reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        reader.close();
+    });
+    const bool replaced = ReplaceFileAtomically(path, "new\n");
+    closer.join();
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(ReadAll(path), "new\n");
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 #include "search/index/readings_finder.h"
 
 #include <gtest/gtest.h>
-#include <unicode/utf8.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
 #include "initials/reading_initials.h"
+#include "reference_unicode.h"
 #include "search/index/text_fold.h"
 
 namespace vorn {
@@ -28,15 +28,12 @@ std::vector<ReadingsFinder::Kernel> Kernels() {
 std::vector<std::string> Typable(std::string_view question) {
     const std::string folded = FoldText(question);
     std::vector<std::string> characters;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(folded.data());
-    const auto length = static_cast<std::int32_t>(folded.size());
-    for (std::int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
+    for (std::size_t i = 0; i < folded.size();) {
+        const char32_t c = reference::NextCharacter(folded, i);
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
             characters.emplace_back(1, static_cast<char>(c));
-        } else if (!ReadingInitials(static_cast<char32_t>(c)).empty()) {
-            characters.emplace_back(ReadingInitials(static_cast<char32_t>(c)));
+        } else if (!ReadingInitials(c).empty()) {
+            characters.emplace_back(ReadingInitials(c));
         }
     }
     return characters;

@@ -1,36 +1,42 @@
 #include "reference_search.h"
 
-#include <unicode/uchar.h>
-#include <unicode/ustring.h>
-#include <unicode/utf16.h>
-
 #include <string>
 #include <vector>
 
 #include "initials/reading_initials.h"
+#include "reference_unicode.h"
 
 namespace vorn::reference {
 namespace {
 
+void AppendUtf16(std::u16string& text, char32_t c) {
+    if (c < 0x10000) {
+        text.push_back(static_cast<char16_t>(c));
+    } else {
+        text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+        text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    }
+}
+
+// The character at text[i], moving i past it; a surrogate without its partner as itself.
+char32_t NextUtf16(const std::u16string& text, std::size_t& i) {
+    const char32_t c = text[i++];
+    if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+        return 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
+    }
+    return c;
+}
+
 std::u16string ToUtf16(std::string_view utf8) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    const auto size = static_cast<int32_t>(utf8.size());
-    u_strFromUTF8WithSub(nullptr, 0, &length, utf8.data(), size, 0xFFFD, nullptr, &status);
-    std::u16string text(static_cast<std::size_t>(length), u'\0');
-    status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(text.data(), length, nullptr, utf8.data(), size, 0xFFFD, nullptr, &status);
+    std::u16string text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) AppendUtf16(text, NextCharacter(utf8, i));
     return text;
 }
 
 std::string ToUtf8(const std::u16string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    const auto size = static_cast<int32_t>(text.size());
-    u_strToUTF8(nullptr, 0, &length, text.data(), size, &status);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    status = U_ZERO_ERROR;
-    u_strToUTF8(utf8.data(), length, nullptr, text.data(), size, &status);
+    std::string utf8;
+    for (std::size_t i = 0; i < text.size();) AppendUtf8(utf8, NextUtf16(text, i));
     return utf8;
 }
 
@@ -38,19 +44,13 @@ std::string ToUtf8(const std::u16string& text) {
 // digits taken as their ASCII forms.
 std::u16string Fold(const std::u16string& text) {
     std::u16string folded;
+    folded.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        UChar32 c;
-        U16_NEXT(text.data(), i, text.size(), c);
-        c = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+        char32_t c = FoldCase(NextUtf16(text, i));
         if (c >= 0xFF10 && c <= 0xFF19) c = c - 0xFF10 + u'0';
         if (c >= 0xFF21 && c <= 0xFF3A) c = c - 0xFF21 + u'a';
         if (c >= 0xFF41 && c <= 0xFF5A) c = c - 0xFF41 + u'a';
-        if (U_IS_BMP(c)) {
-            folded.push_back(static_cast<char16_t>(c));
-        } else {
-            folded.push_back(U16_LEAD(c));
-            folded.push_back(U16_TRAIL(c));
-        }
+        AppendUtf16(folded, c);
     }
     return folded;
 }
@@ -71,12 +71,11 @@ std::vector<std::string> TypableCharacters(std::string_view question) {
     const std::u16string folded = Fold(ToUtf16(question));
     std::vector<std::string> characters;
     for (std::size_t i = 0; i < folded.size();) {
-        UChar32 c;
-        U16_NEXT(folded.data(), i, folded.size(), c);
+        const char32_t c = NextUtf16(folded, i);
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
             characters.emplace_back(1, static_cast<char>(c));
-        } else if (!ReadingInitials(static_cast<char32_t>(c)).empty()) {
-            characters.emplace_back(ReadingInitials(static_cast<char32_t>(c)));
+        } else if (!ReadingInitials(c).empty()) {
+            characters.emplace_back(ReadingInitials(c));
         }
     }
     return characters;

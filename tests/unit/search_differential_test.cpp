@@ -1,7 +1,6 @@
 // The fast searches against the literal reference: random banks, random typing, every list
 // and the remembered query compared after every change of the query box.
 #include <gtest/gtest.h>
-#include <unicode/utf8.h>
 
 #include <cctype>
 #include <cstdint>
@@ -12,6 +11,7 @@
 
 #include "initials/reading_initials.h"
 #include "reference_search.h"
+#include "reference_unicode.h"
 #include "search/index/bank_index.h"
 #include "search/queries/search_dispatch.h"
 #include "search/queries/side_by_side.h"
@@ -95,14 +95,11 @@ std::string FirstChars(std::string_view text, std::size_t chars) {
 // A query a player might type for a question: one initial of one reading per character.
 std::string RandomReading(Random& random, std::string_view question) {
     std::string letters;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(question.data());
-    const auto length = static_cast<std::int32_t>(question.size());
-    for (std::int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        const std::string_view initials = ReadingInitials(static_cast<char32_t>(c));
+    for (std::size_t i = 0; i < question.size();) {
+        const char32_t c = reference::NextCharacter(question, i);
+        const std::string_view initials = ReadingInitials(c);
         if (!initials.empty()) letters.push_back(initials[random.Below(initials.size())]);
-        if (c < 0x80 && std::isalnum(c)) letters.push_back(static_cast<char>(c));
+        if (c < 0x80 && std::isalnum(static_cast<int>(c))) letters.push_back(static_cast<char>(c));
     }
     return letters;
 }

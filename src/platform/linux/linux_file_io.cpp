@@ -92,31 +92,12 @@ bool IsSameInode(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Calls the system, keeping errno as it was before: for clean-ups after a failure.
-template <typename Call>
-void KeepingErrno(Call call) {
-    const int error = errno;
-    call();
-    errno = error;
-}
-
-// Reads from an open file until its end; the file may have grown since its size was taken.
+// Reads an open file to its end.
 bool ReadToEnd(int fd, std::size_t expected, HugeArray<char>& bytes) {
-    bytes.resize_uninitialized(expected);
-    std::size_t filled = 0;
-    while (true) {
-        if (filled == bytes.size()) bytes.resize_uninitialized(bytes.size() + 65536);
-        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            bytes.clear();
-            return false;
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize_uninitialized(filled);
-    return true;
+    return file_io_system::ReadToEnd(expected, bytes,
+                                     [fd](char* into, std::size_t room, std::size_t position) {
+                                         return ReadAt(fd, into, room, position);
+                                     });
 }
 
 bool WriteNote(const std::string& notePath, const AppendNote& note) {

@@ -139,30 +139,12 @@ bool LockRegularFile(const FileHandle& file, bool exclusive, FileInfo& info) {
     return Lock(file.get(), exclusive) && InfoOf(file.get(), info);
 }
 
-// Calls the system, keeping errno as it was before: for clean-ups after a failure.
-template <typename Call>
-void KeepingErrno(Call call) {
-    const int error = errno;
-    call();
-    errno = error;
-}
-
+// Reads an open file to its end.
 bool ReadToEnd(HANDLE file, std::size_t expected, HugeArray<char>& bytes) {
-    bytes.resize_uninitialized(expected);
-    std::size_t filled = 0;
-    while (true) {
-        if (filled == bytes.size()) bytes.resize_uninitialized(bytes.size() + 65536);
-        const long long got =
-            ReadAtHandle(file, bytes.data() + filled, bytes.size() - filled, filled);
-        if (got < 0) {
-            bytes.clear();
-            return false;
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize_uninitialized(filled);
-    return true;
+    return file_io_system::ReadToEnd(expected, bytes,
+                                     [file](char* into, std::size_t room, std::size_t position) {
+                                         return ReadAtHandle(file, into, room, position);
+                                     });
 }
 
 bool WriteNote(const std::string& notePath, const AppendNote& note) {
@@ -222,6 +204,28 @@ std::string RandomName() {
     return name;
 }
 
+// Renames from over to. On Windows another program holding to open for a moment, to read it or
+// to look at it, bars the rename: it is tried again for a while before it counts as failed.
+bool MoveOver(const std::string& from, const std::string& to) {
+    constexpr int kAttempts = 200;
+    constexpr DWORD kPauseMs = 10;
+    const std::wstring source = Wide(from);
+    const std::wstring target = Wide(to);
+    for (int attempt = 1;; ++attempt) {
+        if (::MoveFileExW(source.c_str(), target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
+            attempt == kAttempts) {
+            SetErrnoFromLastError();
+            return false;
+        }
+        ::Sleep(kPauseMs);
+    }
+}
+
 // Where the rewrite lands is the path itself: the file layer follows no links on Windows, where
 // players' banks are not reached through them.
 bool ReplaceTarget(const std::string& target, std::string_view bytes) {
@@ -244,8 +248,7 @@ bool ReplaceTarget(const std::string& target, std::string_view bytes) {
     FileHandle file(made);
     if (!file.valid()) return false;
     const bool written = WriteAll(file.get(), bytes) && Flush(file.get()) && file.Close();
-    if (!written || !Check(::MoveFileExW(Wide(temporary).c_str(), Wide(target).c_str(),
-                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
+    if (!written || !MoveOver(temporary, target)) {
         KeepingErrno([&] { ::DeleteFileW(Wide(temporary).c_str()); });
         return false;
     }
