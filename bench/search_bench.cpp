@@ -144,6 +144,7 @@ struct Queries {
     std::string tenFrequentKeywords;  // the ten commonest characters, as ten keywords
     std::string tenFrequentInitials;  // the ten commonest initials, as ten keywords
     std::string frequentPairs;        // the four commonest pairs of initials, as four keywords
+    std::string commonestPair;        // the two Chinese characters oftenest side by side
     std::string initials;
     std::string readings;  // a question's first 7 characters, one or more by another reading
 };
@@ -207,8 +208,22 @@ std::string FrequentPairs(const TextColumn& column, std::size_t count) {
     return Commonest(counts, count);
 }
 
+// The two Chinese characters found side by side most often in a column's first rows: a keyword
+// of two characters that many rows hold.
+std::string CommonestChinesePair(const TextColumn& column) {
+    std::map<std::string, std::size_t> counts;
+    for (RowNumber row = 1; row <= std::min<RowNumber>(column.RowCount(), 10000); ++row) {
+        const std::vector<std::string> chars = Characters(column.Row(row));
+        for (std::size_t i = 0; i + 1 < chars.size(); ++i) {
+            if (IsChinese(chars[i]) && IsChinese(chars[i + 1])) ++counts[chars[i] + chars[i + 1]];
+        }
+    }
+    return Commonest(counts, 1);
+}
+
 Queries ChooseQueries(const QuestionBank& bank) {
     Queries queries;
+    queries.commonestPair = CommonestChinesePair(bank.QuestionColumn());
     queries.frequentKeywords = FrequentKeywords(bank.QuestionColumn(), 3, true);
     queries.tenFrequentKeywords = FrequentKeywords(bank.QuestionColumn(), 10, true);
     queries.tenFrequentInitials = FrequentKeywords(bank.InitialsColumn(), 10, false);
@@ -312,6 +327,8 @@ private:
 
     void Reset(bool pinyin, bool multi, int keywordMin, int pinyinMin, const std::string& query) {
         ClearLists(state_.lists);
+        // A fresh run of typing: nothing recalled from the runs before, so every run scans.
+        state_.keywordScans = KeywordScans();
         state_.LastQueryLen = 0;
         state_.PinyinMode = pinyin;
         state_.MultipleKeywords = multi;
@@ -390,6 +407,9 @@ int Run(std::size_t records) {
     bench.WorstTyped("stress: multi, 10 frequent chars", false, q.tenFrequentKeywords);
     bench.WorstTyped("stress: multi, 10 frequent initials", true, q.tenFrequentInitials);
     bench.Narrowing("stress: narrowing 1 char", false, 1, q.chinese[0], q.chinese[1]);
+    bench.FullScan("stress: commonest pair", false, false, q.commonestPair);
+    bench.Narrowing("stress: narrowing commonest pair", false, 2, q.commonestPair,
+                    q.commonestPair + "是");
     bench.Narrowing("stress: narrowing all rows", true, 7, "       ", "        ");
     const ReadingsFigures readings = RunReadings(index, bank, q);
     const double worstMs = std::max(bench.WorstMs(), readings.worstMs);

@@ -356,5 +356,34 @@ TEST(SearchDifferential, MatchesTheReferenceOnASparseLargeBank) {
     }
 }
 
+// Keywords of two and three characters held by a twentieth of the rows or more, in every stretch
+// of the column, so that scans mark whole stretches of rows at once and narrowing keeps many
+// rows: each typed a character at a time and erased again, as a player does.
+TEST(SearchDifferential, FindsDenseKeywordsOfSeveralCharactersAsTheReferenceDoes) {
+    Random random(3301);
+    // 乐 differs from 么 in its last byte only.
+    const std::vector<std::string> alphabet = {"什", "么", "乐", "是", "的", "a", "Ａ"};
+    QuestionBank bank;
+    for (RowNumber i = 1; i <= 30000; ++i) bank.AppendRow(random.Text(alphabet, 14), "", "");
+    const BankIndex index(bank);
+    for (const std::string typed : {"什么是什么", "的的是", "aａa什么", "么是的", "什乐乐"}) {
+        SearchState fast;
+        fast.settings.KeywordMinLen = 2;
+        SearchState reference = fast;
+        std::vector<std::string> steps;
+        for (std::size_t chars = 1; chars <= 5; ++chars) steps.push_back(FirstChars(typed, chars));
+        for (std::size_t chars = 4; chars >= 1; --chars) steps.push_back(FirstChars(typed, chars));
+        std::size_t pairRows = 0;  // what the first two characters found
+        for (const std::string& query : steps) {
+            fast.queryBox = reference.queryBox = query;
+            SearchDispatch(index, fast);
+            reference::SearchDispatch(bank, reference);
+            ASSERT_TRUE(SameState(fast, reference, typed + " at " + query));
+            if (query == steps[1]) pairRows = fast.lists.List1.size();
+        }
+        EXPECT_GT(pairRows, bank.QuestionCount() / 20) << typed;
+    }
+}
+
 }  // namespace
 }  // namespace vorn

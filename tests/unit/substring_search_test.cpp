@@ -136,21 +136,27 @@ TEST(SubstringFinder, AgreesWithStringViewFindOnRandomText) {
 }
 
 // Rows of 0 to 150 bytes over a small alphabet, so that rows run across many 64-byte rounds,
-// empty rows put many separators in one round, and hits straddle the round edges.
+// empty rows put many separators in one round, and hits straddle the round edges. Needles of every
+// length marked exactly; some rows hold the needle, or the needle but for its last byte, put in
+// at random, so that long needles are found too.
 TEST(SubstringFinder, MarkRowsMarksExactlyTheRowsHoldingTheNeedle) {
     std::mt19937 random(99);
     const std::string alphabet = "ab\xE4\xB8";
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 600; ++round) {
+        std::string needle;
+        const std::size_t needleLength = 1 + round % kMarkedBytesOfOneNeedle;
+        for (std::size_t i = 0; i < needleLength; ++i) needle += alphabet[random() % 2];
+        std::string nearMiss = needle;
+        nearMiss.back() = nearMiss.back() == 'a' ? 'b' : 'a';
         std::vector<std::string> rows(1 + random() % 300);
         std::string text;
         for (std::string& row : rows) {
             const std::size_t length = random() % 4 == 0 ? 0 : random() % 151;
             for (std::size_t i = 0; i < length; ++i) row += alphabet[random() % alphabet.size()];
+            const std::size_t plant = random() % 6;
+            if (plant < 2) row.insert(random() % (row.size() + 1), plant == 0 ? needle : nearMiss);
             text += row + '\xFF';
         }
-        std::string needle;
-        const std::size_t needleLength = 1 + random() % kMarkedBytes;
-        for (std::size_t i = 0; i < needleLength; ++i) needle += alphabet[random() % 2];
         for (const SimdWidth width : Widths()) {
             const SubstringFinder finder(needle, ByteFrequencies(text), width);
             if (width < SimdWidth::Avx2) continue;
@@ -262,10 +268,15 @@ TEST(MarkRowsInOrder, MarksTheLastRowWhereverTheTextEnds) {
 
 TEST(SubstringFinder, MarksRowsOnlyForShortNeedlesAtFullWidth) {
     const ByteFrequencies none;
+    const std::string longest(kMarkedBytesOfOneNeedle, 'a');
     EXPECT_FALSE(SubstringFinder("", none, SimdWidth::Avx2).MarksRows());
-    EXPECT_FALSE(SubstringFinder("abcde", none, SimdWidth::Avx2).MarksRows());
+    EXPECT_FALSE(SubstringFinder(longest + "b", none, SimdWidth::Avx2).MarksRows());
     EXPECT_FALSE(SubstringFinder("ab", none, SimdWidth::Sse2).MarksRows());
     EXPECT_FALSE(SubstringFinder("ab", none, SimdWidth::Portable).MarksRows());
+    // Two Chinese characters, and three, are marked where marking runs at all.
+    EXPECT_EQ(SubstringFinder("\xE4\xBB\x80\xE4\xB9\x88", none, SimdWidth::Avx2).MarksRows(),
+              RowMarkingAvailable());
+    EXPECT_EQ(SubstringFinder(longest, none, SimdWidth::Avx2).MarksRows(), RowMarkingAvailable());
 }
 
 TEST(SubstringFinder, RarerNeedlesExpectFewerCandidates) {

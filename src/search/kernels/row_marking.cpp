@@ -137,15 +137,17 @@ struct EqualNeedles {
 
 // The bytes after the last whole round, one by one: needle j is looked for once needles 0 to
 // j - 1 have been found.
-void MarkRest(const std::string_view* needles, std::size_t count, const bool* carries,
-              std::string_view text, std::size_t start, char separator, RowMarks& marks) {
+// Each needle is compared by its first compared bytes, as the rounds compare it.
+void MarkRest(const std::string_view* needles, std::size_t count, std::size_t compared,
+              const bool* carries, std::string_view text, std::size_t start, char separator,
+              RowMarks& marks) {
     marks.rowBits[marks.word] = marks.marks;
     std::size_t row = marks.Rows();
     std::size_t found = 0;
     while (found < count && carries[found]) ++found;
     for (; start < text.size(); ++start) {
         while (found < count) {
-            const std::string_view needle = needles[found].substr(0, kMarkedBytes);
+            const std::string_view needle = needles[found].substr(0, compared);
             if (needle.size() > text.size() - start || !MatchesAt(needle, text.data() + start)) {
                 break;
             }
@@ -194,7 +196,7 @@ __attribute__((target("avx2,bmi,bmi2"), always_inline)) inline void MarkRowsOf(
         }
         marks.Add(ended, ends);
     }
-    MarkRest(needles, count, carries, text, start, separator, marks);
+    MarkRest(needles, count, Needles::kCompared, carries, text, start, separator, marks);
 }
 
 // The needles of a marking pass with 64-byte vectors, whose compares give the masks directly:
@@ -215,17 +217,29 @@ struct OneNeedle512 {
         return HitsOf<kLength>(shifted, wanted);
     }
 
-    // Bit k: every compared byte agrees at byte k.
+    // Bit k: every compared byte agrees at byte k. Each compare is masked by the ones before,
+    // so that the hits stay in a mask register until the last.
     template <std::size_t kBytes>
     __attribute__((target("avx512f,avx512bw"), always_inline)) static std::uint64_t HitsOf(
         const __m512i* shifted, const __m512i* wanted) {
-        std::uint64_t hits = _mm512_cmpeq_epi8_mask(shifted[0], wanted[0]);
-        for (std::size_t i = 1; i < kBytes; ++i) {
-            hits &= _mm512_cmpeq_epi8_mask(shifted[i], wanted[i]);
-        }
+        return HitsOf(shifted, wanted, std::make_index_sequence<kBytes>());
+    }
+    // Folded over a compile-time list, so that a long needle's compares are unrolled too.
+    template <std::size_t... I>
+    __attribute__((target("avx512f,avx512bw"), always_inline)) static std::uint64_t HitsOf(
+        const __m512i* shifted, const __m512i* wanted, std::index_sequence<I...>) {
+        __mmask64 hits = ~__mmask64{0};
+        ((hits = _mm512_mask_cmpeq_epi8_mask(hits, shifted[I], wanted[I])), ...);
         return hits;
     }
 };
+
+// The 64 bytes at at + i for every i.
+template <std::size_t... I>
+__attribute__((target("avx512f,avx512bw"), always_inline)) inline void LoadShifted512(
+    const char* at, __m512i* shifted, std::index_sequence<I...>) {
+    ((shifted[I] = _mm512_loadu_si512(at + I)), ...);
+}
 
 struct SeveralNeedles512 {
     static constexpr std::size_t kCompared = kMarkedBytes;
@@ -318,13 +332,10 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void 
         _mm_prefetch(bytes + start + 2048, _MM_HINT_T0);
         _mm_prefetch(bytes + start + 2048 + kRound, _MM_HINT_T0);
         __m512i shifted[Needles::kCompared];
-        for (std::size_t i = 0; i < Needles::kCompared; ++i) {
-            shifted[i] = _mm512_loadu_si512(bytes + start + i);
-        }
+        LoadShifted512(bytes + start, shifted, std::make_index_sequence<Needles::kCompared>());
         MarkRound512(compared, count, shifted, separators, ~std::uint64_t{0}, carries, marks);
-        for (std::size_t i = 0; i < Needles::kCompared; ++i) {
-            shifted[i] = _mm512_loadu_si512(bytes + start + kRound + i);
-        }
+        LoadShifted512(bytes + start + kRound, shifted,
+                       std::make_index_sequence<Needles::kCompared>());
         MarkRound512(compared, count, shifted, separators, ~std::uint64_t{0}, carries, marks);
     }
     // The last bytes in rounds of their own, loads masked to the text, which reads nothing past
@@ -344,20 +355,37 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2"), always_inline)) inline void 
     marks.rowBits[marks.word] = marks.marks;
 }
 
+// One needle, compared in full: its length fixed at compile time.
+__attribute__((target("avx512f,avx512bw,bmi,bmi2"))) void MarkOneNeedleAvx512(
+    std::string_view needle, std::string_view text, char separator, std::uint64_t* rowBits) {
+    switch (needle.size()) {
+        case 1:
+            return MarkRowsOf512(OneNeedle512<1>(needle), text, separator, rowBits);
+        case 2:
+            return MarkRowsOf512(OneNeedle512<2>(needle), text, separator, rowBits);
+        case 3:
+            return MarkRowsOf512(OneNeedle512<3>(needle), text, separator, rowBits);
+        case 4:
+            return MarkRowsOf512(OneNeedle512<4>(needle), text, separator, rowBits);
+        case 5:
+            return MarkRowsOf512(OneNeedle512<5>(needle), text, separator, rowBits);
+        case 6:
+            return MarkRowsOf512(OneNeedle512<6>(needle), text, separator, rowBits);
+        case 7:
+            return MarkRowsOf512(OneNeedle512<7>(needle), text, separator, rowBits);
+        case 8:
+            return MarkRowsOf512(OneNeedle512<8>(needle), text, separator, rowBits);
+        default:
+            return MarkRowsOf512(OneNeedle512<kMarkedBytesOfOneNeedle>(needle), text, separator,
+                                 rowBits);
+    }
+}
+
 __attribute__((target("avx512f,avx512bw,bmi,bmi2"))) void MarkRowsAvx512(
     const std::string_view* needles, std::size_t count, std::string_view text, char separator,
     std::uint64_t* rowBits) {
     if (count == 1) {
-        switch (needles[0].size()) {
-            case 1:
-                return MarkRowsOf512(OneNeedle512<1>(needles[0]), text, separator, rowBits);
-            case 2:
-                return MarkRowsOf512(OneNeedle512<2>(needles[0]), text, separator, rowBits);
-            case 3:
-                return MarkRowsOf512(OneNeedle512<3>(needles[0]), text, separator, rowBits);
-            default:
-                return MarkRowsOf512(OneNeedle512<4>(needles[0]), text, separator, rowBits);
-        }
+        return MarkOneNeedleAvx512(needles[0].substr(0, kMarkedBytes), text, separator, rowBits);
     }
     switch (EqualComparedBytes(needles, count)) {
         case 0:
@@ -373,20 +401,38 @@ __attribute__((target("avx512f,avx512bw,bmi,bmi2"))) void MarkRowsAvx512(
     }
 }
 
+__attribute__((target("avx2,bmi,bmi2"))) void MarkOneNeedleAvx2(std::string_view needle,
+                                                                std::string_view text,
+                                                                char separator,
+                                                                std::uint64_t* rowBits) {
+    switch (needle.size()) {
+        case 1:
+            return MarkRowsOf(OneNeedle<1>(needle), &needle, text, separator, rowBits);
+        case 2:
+            return MarkRowsOf(OneNeedle<2>(needle), &needle, text, separator, rowBits);
+        case 3:
+            return MarkRowsOf(OneNeedle<3>(needle), &needle, text, separator, rowBits);
+        case 4:
+            return MarkRowsOf(OneNeedle<4>(needle), &needle, text, separator, rowBits);
+        case 5:
+            return MarkRowsOf(OneNeedle<5>(needle), &needle, text, separator, rowBits);
+        case 6:
+            return MarkRowsOf(OneNeedle<6>(needle), &needle, text, separator, rowBits);
+        case 7:
+            return MarkRowsOf(OneNeedle<7>(needle), &needle, text, separator, rowBits);
+        case 8:
+            return MarkRowsOf(OneNeedle<8>(needle), &needle, text, separator, rowBits);
+        default:
+            return MarkRowsOf(OneNeedle<kMarkedBytesOfOneNeedle>(needle), &needle, text, separator,
+                              rowBits);
+    }
+}
+
 __attribute__((target("avx2,bmi,bmi2"))) void MarkRowsAvx2(const std::string_view* needles,
                                                            std::size_t count, std::string_view text,
                                                            char separator, std::uint64_t* rowBits) {
     if (count == 1) {
-        switch (needles[0].size()) {
-            case 1:
-                return MarkRowsOf(OneNeedle<1>(needles[0]), needles, text, separator, rowBits);
-            case 2:
-                return MarkRowsOf(OneNeedle<2>(needles[0]), needles, text, separator, rowBits);
-            case 3:
-                return MarkRowsOf(OneNeedle<3>(needles[0]), needles, text, separator, rowBits);
-            default:
-                return MarkRowsOf(OneNeedle<4>(needles[0]), needles, text, separator, rowBits);
-        }
+        return MarkOneNeedleAvx2(needles[0].substr(0, kMarkedBytes), text, separator, rowBits);
     }
     switch (EqualComparedBytes(needles, count)) {
         case 0:
@@ -411,10 +457,21 @@ void MarkRowsAtWidth(const std::string_view* needles, std::size_t count, std::st
     if (width == SimdWidth::Avx512) return MarkRowsAvx512(needles, count, text, separator, rowBits);
     MarkRowsAvx2(needles, count, text, separator, rowBits);
 }
+
+void MarkRowsOfNeedleAtWidth(std::string_view needle, std::string_view text, char separator,
+                             std::uint64_t* rowBits, SimdWidth width) {
+    needle = needle.substr(0, kMarkedBytesOfOneNeedle);
+    if (width == SimdWidth::Avx512) return MarkOneNeedleAvx512(needle, text, separator, rowBits);
+    MarkOneNeedleAvx2(needle, text, separator, rowBits);
+}
 #else
 // Row marking is never available here, and its callers check that first.
 void MarkRowsAtWidth(const std::string_view*, std::size_t, std::string_view, char, std::uint64_t*,
                      SimdWidth) {
+    std::abort();
+}
+
+void MarkRowsOfNeedleAtWidth(std::string_view, std::string_view, char, std::uint64_t*, SimdWidth) {
     std::abort();
 }
 #endif

@@ -85,4 +85,9 @@ namespace vorn {
 void MarkRowsAtWidth(const std::string_view* needles, std::size_t count, std::string_view text,
                      char separator, std::uint64_t* rowBits, SimdWidth width);
 
+// The same for one needle, compared by its first kMarkedBytesOfOneNeedle bytes rather than
+// kMarkedBytes: exact for the needles up to that length.
+void MarkRowsOfNeedleAtWidth(std::string_view needle, std::string_view text, char separator,
+                             std::uint64_t* rowBits, SimdWidth width);
+
 }  // namespace vorn

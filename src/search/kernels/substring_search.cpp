@@ -227,8 +227,8 @@ SubstringFinder::SubstringFinder(std::string_view needle, const ByteFrequencies&
       width_(width),
       probe_(ChooseProbe(needle, frequencies)),
       find_(FindFunctionAt(width)),
-      marksRows_(width >= SimdWidth::Avx2 && !needle.empty() && needle.size() <= kMarkedBytes &&
-                 RowMarkingAvailable()) {}
+      marksRows_(width >= SimdWidth::Avx2 && !needle.empty() &&
+                 needle.size() <= kMarkedBytesOfOneNeedle && RowMarkingAvailable()) {}
 
 double SubstringFinder::ExpectedCandidates(const ByteFrequencies& frequencies) const {
     if (needle_.empty()) return static_cast<double>(frequencies.Total());
@@ -254,8 +254,7 @@ std::size_t SubstringFinder::Find(std::string_view haystack, std::size_t from,
 
 void SubstringFinder::MarkRows(std::string_view text, char separator,
                                std::uint64_t* rowBits) const {
-    const std::string_view needle = needle_;
-    MarkRowsAtWidth(&needle, 1, text, separator, rowBits, width_);
+    MarkRowsOfNeedleAtWidth(needle_, text, separator, rowBits, width_);
 }
 
 }  // namespace vorn

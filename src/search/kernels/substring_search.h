@@ -28,6 +28,9 @@ private:
 
 // Row marking compares this many leading bytes of each needle, one load per byte and vector.
 inline constexpr std::size_t kMarkedBytes = 4;
+// A needle marked on its own is compared by this many, so that a keyword of up to three Chinese
+// characters marks its rows exactly: dense two-character keywords are common.
+inline constexpr std::size_t kMarkedBytesOfOneNeedle = 9;
 inline constexpr std::size_t kMaxMarkedNeedles = 10;
 
 // Portable scans without vector instructions, on any processor. Avx512 scans as Avx2 does and
@@ -60,8 +63,8 @@ public:
     // haystack.data() may be read: a short row inside a column is then tested in whole vectors.
     std::size_t Find(std::string_view haystack, std::size_t from, std::size_t readable) const;
 
-    // Whether MarkRows may be called and is exact: a needle of 1 to kMarkedBytes bytes, and
-    // row marking available at the width chosen.
+    // Whether MarkRows may be called and is exact: a needle of 1 to kMarkedBytesOfOneNeedle
+    // bytes, and row marking available at the width chosen.
     bool MarksRows() const { return marksRows_; }
 
     // For text made of whole rows, each ended by the separator byte (which the needle must not
