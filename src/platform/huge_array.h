@@ -131,23 +131,10 @@ private:
     }
 
     void Reallocate(std::size_t count) {
-        const bool huge = count * sizeof(T) >= 2 * kHugePage;
-        const std::size_t bytes = RoundUp(count * sizeof(T), huge ? kHugePage : kPage);
-        void* memory = nullptr;
-        if (data_ == nullptr) {
-            memory = MapPages(bytes);
-        } else if (huge && capacityBytes_ < 2 * kHugePage) {
-            // A small array turning big moves to fresh pages, copying its few values, rather
-            // than being extended where it is: a fresh mapping of whole huge pages starts on a
-            // huge page, so the system can back every bit of it with huge pages.
-            memory = MapPages(bytes);
-            if (memory != nullptr) {
-                std::memcpy(memory, data_, size_ * sizeof(T));
-                UnmapPages(data_, capacityBytes_);
-            }
-        } else {
-            memory = RemapPages(data_, capacityBytes_, bytes);
-        }
+        const std::size_t bytes =
+            RoundUp(count * sizeof(T), count * sizeof(T) >= 2 * kHugePage ? kHugePage : kPage);
+        void* memory =
+            data_ == nullptr ? MapPages(bytes) : RemapPages(data_, capacityBytes_, bytes);
         if (memory == nullptr) throw std::bad_alloc();
         if (bytes >= 2 * kHugePage) AdviseHugePages(memory, bytes);
         data_ = static_cast<T*>(memory);

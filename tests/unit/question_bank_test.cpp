@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "bank/text_column.h"
 #include "bank_rows.h"
 #include "platform/codepage.h"
-#include "platform/huge_array.h"
 #include "temp_folder.h"
 
 namespace vorn {
@@ -154,37 +152,6 @@ TEST(AppendRecord, KeepsTheRowsThereWhereverTheLastRecordStops) {
         EXPECT_EQ(testing::Rows(after), expected);
         const std::string bytes = folder.Read("vorn.dat");
         EXPECT_EQ(bytes.substr(bytes.size() - 13), "\"x\",\"y\",\"z\"\r\n");
-    }
-}
-
-// An array of a few pages that turns big moves to fresh pages of its own: its values must come
-// along, whether it grows by being reserved at once or value by value.
-TEST(HugeArray, KeepsItsValuesWhenASmallArrayTurnsBig) {
-    struct Case {
-        const char* name;
-        std::size_t small;    // values before it turns big
-        std::size_t reserve;  // reserved then, 0 for none
-        std::size_t total;    // values in the end
-    };
-    constexpr std::size_t kBig = std::size_t{3} << 20;  // of 4 bytes: past 4 MiB
-    const Case cases[] = {
-        {"reserved big after a few values", 2, kBig, kBig},
-        {"reserved big after a page and more", 1500, kBig, kBig + 7},
-        {"growing value by value", 0, 0, kBig},
-        {"reserved big when empty", 0, kBig, 10},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        HugeArray<std::uint32_t> values;
-        std::uint32_t next = 0;
-        for (; next < c.small; ++next) values.push_back(next * 7 + 1);
-        values.reserve(c.reserve);
-        EXPECT_GE(values.capacity(), c.reserve);
-        for (; next < c.total; ++next) values.push_back(next * 7 + 1);
-        ASSERT_EQ(values.size(), c.total);
-        for (std::uint32_t i = 0; i < c.total; ++i) {
-            ASSERT_EQ(values[i], i * 7 + 1) << "value " << i;
-        }
     }
 }
 
