@@ -1,5 +1,6 @@
 #include "bank/text_column.h"
 
+#include <new>
 #include <utility>
 
 namespace vorn {
@@ -15,18 +16,29 @@ TextColumn::TextColumn(char separator) : TextColumn() {
 }
 
 void TextColumn::Append(std::string_view text) {
+    CheckRoomFor(text.size());
     bytes_.append(text.data(), text.size());
     EndRow();
 }
 
+void TextColumn::CheckRoomFor(std::size_t rowBytes) const {
+    if (rowBytes > kMaxBytes || bytes_.size() + separatorLength_ + rowBytes > kMaxBytes) {
+        throw std::bad_alloc();
+    }
+}
+
 void TextColumn::EndRow() {
     if (separatorLength_ != 0) bytes_.push_back(separator_);
-    starts_.push_back(bytes_.size());
+    starts_.push_back(static_cast<std::uint32_t>(bytes_.size()));
 }
 
 void TextColumn::AppendRows(TextColumn rows) {
     const std::size_t shift = bytes_.size();
-    for (std::size_t i = 2; i < rows.starts_.size(); ++i) rows.starts_[i] += shift;
+    // Checked before anything moves: a column refused stays as it was.
+    if (rows.bytes_.size() > kMaxBytes - shift) throw std::bad_alloc();
+    for (std::size_t i = 2; i < rows.starts_.size(); ++i) {
+        rows.starts_[i] += static_cast<std::uint32_t>(shift);
+    }
     bytes_.append_taking(std::move(rows.bytes_), 0);
     // rows.starts_[1] is its first row's start, which is this column's end already.
     starts_.append_taking(std::move(rows.starts_), 2);

@@ -1,6 +1,8 @@
 // A column of texts stored back to back in one buffer, rows counted from 1; row 0 is the empty
 // text. Optionally every row is followed by a separator byte, so that a substring search over
-// the whole buffer can never match across two rows.
+// the whole buffer can never match across two rows. Row starts take four bytes each, which
+// bounds a column at 4 GiB of text: a bank that big could never be held anyway, and a column
+// asked to grow past it throws std::bad_alloc, as running out of memory does, and stays as it was.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +35,7 @@ public:
     // many it wrote. Saves a copy when a row is decoded straight from a file.
     template <typename Fill>
     void AppendFilled(std::size_t maxBytes, Fill fill) {
+        CheckRoomFor(maxBytes);
         const std::size_t begin = bytes_.size();
         bytes_.resize_uninitialized(begin + maxBytes);
         bytes_.resize_uninitialized(begin + fill(bytes_.data() + begin));
@@ -43,16 +46,21 @@ public:
     void Reserve(std::size_t bytes, std::size_t rows);
     void ShrinkToFit();
 
+    // The most bytes a column holds, separators included.
+    static constexpr std::size_t kMaxBytes = UINT32_MAX;
+
     // The whole buffer, separators included, and where row i starts in it.
     std::string_view Bytes() const { return {bytes_.data(), bytes_.size()}; }
     std::size_t RowStart(RowNumber i) const { return starts_[i]; }
 
 private:
+    // Throws when a row of this many bytes would take the column past kMaxBytes.
+    void CheckRoomFor(std::size_t rowBytes) const;
     void EndRow();
 
     HugeArray<char> bytes_;
     // starts_[i] is where row i begins; starts_[RowCount() + 1] is the end. Row 0 is empty.
-    HugeArray<std::size_t> starts_;
+    HugeArray<std::uint32_t> starts_;
     std::size_t separatorLength_ = 0;
     char separator_ = 0;
 };

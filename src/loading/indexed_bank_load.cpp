@@ -133,6 +133,12 @@ public:
         if (field == BankField::Question) readings_.AppendFolded(folded.Row(folded.RowCount()));
     }
 
+    void Reserve(std::size_t bytes, std::size_t rows) {
+        questions_.Reserve(bytes, rows);
+        initials_.Reserve(bytes, rows);
+        readings_.Symbols().Reserve(bytes, rows);
+    }
+
     // Appends the rows rest wrote, giving its memory back column by column.
     void AppendRows(IndexingFieldWriter rest) {
         questions_.AppendRows(std::move(rest.questions_));
@@ -182,6 +188,37 @@ private:
     ReadingsColumn::Writer readings_;
 };
 
+// Sizes every column once for the records of fileBytes of the file, so that none outgrows its
+// pages and is moved while the other thread faults pages in: moving pages stops both threads'
+// faults and makes both processors drop what they cached of the addresses. No column holds more
+// than the stretch's text decoded; a column outgrowing its size all the same (ill-formed bytes
+// decode to three each, records far shorter than usual need more row starts) grows as ever.
+// What is never written costs address space only, given back when the columns are done. Without
+// the address space to spare, the columns just grow.
+void ReserveColumns(std::size_t fileBytes, QuestionBank& bank, IndexingFieldWriter& writer) {
+    // Well-formed code page 936 takes at most 3 bytes of UTF-8 for 2 of its own.
+    const std::size_t bytes = fileBytes / 2 * 3 + 4;
+    // Records are rarely shorter than this, quotes, commas and line end included.
+    constexpr std::size_t kShortRecordBytes = 16;
+    const std::size_t rows = fileBytes / kShortRecordBytes + 1;
+    try {
+        bank.Fill([&](TextColumn& questions, TextColumn& answers, TextColumn& initials) {
+            for (TextColumn* column : {&questions, &answers, &initials}) {
+                column->Reserve(bytes, rows);
+            }
+        });
+        writer.Reserve(bytes, rows);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// Gives back the pages the bank's columns were sized for and never filled.
+void ShrinkColumns(QuestionBank& bank) {
+    bank.Fill([](TextColumn& questions, TextColumn& answers, TextColumn& initials) {
+        for (TextColumn* column : {&questions, &answers, &initials}) column->ShrinkToFit();
+    });
+}
+
 // The records from a guessed record start to the end of the file, read on a thread of their own.
 struct SecondHalf {
     QuestionBank bank;
@@ -190,6 +227,7 @@ struct SecondHalf {
 
     void Read(const AppendedFileReading& file, std::size_t from) noexcept {
         try {
+            ReserveColumns(file.Size() - from, bank, writer);
             BankFiller<IndexingFieldWriter> filler(bank, writer, nullptr);
             read = file.ReadInPieces(
                 from, AppendedFileReading::kToTheEnd,
@@ -243,6 +281,7 @@ bool FillBank(const AppendedFileReading& file, QuestionBank& bank, IndexingField
         return took;
     };
     const std::size_t split = file.Size() >= twoThreadBytes ? GuessRecordStartPastMiddle(file) : 0;
+    ReserveColumns(split != 0 ? split : file.Size(), bank, writer);
     if (split != 0) {
         SecondHalf second;
         {
@@ -284,6 +323,7 @@ bool LoadIndexedBank(const std::string& path, QuestionBank& bank, std::unique_pt
                 return FillBank(file, bank, writer, twoThreadBytes, joined);
             });
         if (joinedHalves != nullptr) *joinedHalves = loaded && joined;
+        ShrinkColumns(bank);
         index = loaded ? writer.Finish() : std::make_unique<BankIndex>(bank);
         return loaded;
     } catch (const std::bad_alloc&) {

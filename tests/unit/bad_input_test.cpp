@@ -277,7 +277,8 @@ TEST(BadInput, RunningOutOfMemoryWhileLoadingIsAStatusText) {
     };
     const LimitCase loading[] = {
         {"no room for the file", 1 << 20},
-        {"room for the file, not for the columns", fileBytes + fileBytes / 2},
+        // The columns (text and four-byte row starts) need about as much as the file holds.
+        {"room for half the columns", fileBytes / 2},
     };
     for (const LimitCase& c : loading) {
         EXPECT_EQ(WithLittleMemory(c.extraBytes,

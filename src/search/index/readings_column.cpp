@@ -164,7 +164,7 @@ LetterMask ReadingsColumn::RareLetters(std::size_t offset) const {
 }
 
 std::size_t ReadingsColumn::MemoryBytes() const {
-    return symbols_.Bytes().size() + (symbols_.RowCount() + 2) * sizeof(std::size_t) +
+    return symbols_.Bytes().size() + (symbols_.RowCount() + 2) * sizeof(std::uint32_t) +
            rare_.capacity() * sizeof(rare_[0]);
 }
 
