@@ -199,10 +199,20 @@ else
     sleep 0.5
     shot "$work/monitor.png"
     cp "$work/monitor.png" "$shots/windows-wine-monitor.png"
+    # A dialog left open over the window changes the picture too: then nothing is shown.
+    covered=
+    for entry in "${dialogs[@]}"; do
+        IFS='|' read -r _ dialog_title _ <<<"$entry"
+        if xdotool search --onlyvisible --name "^$dialog_title\$" >/dev/null 2>&1; then
+            covered=$dialog_title
+        fi
+    done
     changed=$(convert "$work/before-monitor.png" "$work/monitor.png" -compose difference \
         -composite -threshold 0 -trim -format '%wx%h%O' info:)
     read -r changed_height changed_top <<<"$(sed 's/^[0-9]*x\([0-9]*\)+[0-9]*+\([0-9]*\)$/\1 \2/' <<<"$changed")"
-    if [[ -z $expected || $((changed_top + changed_height)) -le $((menu_bar + 24)) ]]; then
+    if [[ -n $covered ]]; then
+        fail "the keyboard monitor was not seen: the $covered dialog covers the window"
+    elif [[ -z $expected || $((changed_top + changed_height)) -le $((menu_bar + 24)) ]]; then
         fail "ynydsgy typed into Notepad changed nothing in the lists (changed area $changed)"
     else
         echo "wine_window_test: ynydsgy typed into Notepad fills the lists (changed area" \
