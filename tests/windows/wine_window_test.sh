@@ -27,6 +27,18 @@ fail() {
 }
 elapsed() { echo "$(($(date +%s%N) / 1000000 - $1)) ms"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# The first visible window xdotool finds with the given search options, waited for up to the
+# given number of tenths of a second; nothing when none shows.
+wait_for_window() {
+    local tenths=$1 found=
+    shift
+    for _ in $(seq "$tenths"); do
+        found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1 || true)
+        [[ -n $found ]] && break
+        sleep 0.1
+    done
+    echo "$found"
+}
 
 # A Chinese Windows of its own, made once: Wine's code pages follow the Unix locale it starts in.
 source "$here/unix_locales.sh"
@@ -56,12 +68,7 @@ cd "$folder"
 title='Morvane题目查询器V1.55 - vorn 项目出品'
 started=$(now_ms)
 wine vorn.exe >"$work/vorn.log" 2>&1 &
-window=
-for _ in $(seq 600); do
-    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1 || true)
-    [[ -n $window ]] && break
-    sleep 0.1
-done
+window=$(wait_for_window 600 --name "$title")
 if [[ -z $window ]]; then
     cat "$work/vorn.log" >&2
     fail "no window titled $title within 60 s"
@@ -122,13 +129,7 @@ for entry in "${dialogs[@]}"; do
     xdotool windowactivate --sync "$window"
     # shellcheck disable=SC2086 # the keys are separate words
     xdotool key --delay 150 $keys
-    dialog=
-    for _ in $(seq 100); do
-        dialog=$(xdotool search --onlyvisible --name "^$dialog_title\$" 2>/dev/null |
-            head -n 1 || true)
-        [[ -n $dialog ]] && break
-        sleep 0.1
-    done
+    dialog=$(wait_for_window 100 --name "^$dialog_title\$")
     if [[ -z $dialog ]]; then
         fail "the $name dialog ($dialog_title) did not open"
         continue
@@ -167,12 +168,7 @@ xdotool windowactivate --sync "$window"
 xdotool mousemove --window "$window" "$frame_left" $((menu_bar + (360 + 480) / 15 + 8)) click 1
 sleep 0.5
 xdotool mousemove --window "$window" "$frame_left" $((menu_bar + (360 + 1080) / 15 + 8)) click 1
-note=
-for _ in $(seq 50); do
-    note=$(xdotool search --onlyvisible --name '^提示$' 2>/dev/null | head -n 1 || true)
-    [[ -n $note ]] && break
-    sleep 0.1
-done
+note=$(wait_for_window 50 --name '^提示$')
 if [[ -n $note ]]; then
     sleep 0.5
     import -silent -window "$note" "$work/monitor-note.png"
@@ -182,12 +178,7 @@ if [[ -n $note ]]; then
 fi
 shot "$work/before-monitor.png"
 wine notepad >/dev/null 2>&1 &
-notepad=
-for _ in $(seq 300); do
-    notepad=$(xdotool search --onlyvisible --classname notepad 2>/dev/null | head -n 1 || true)
-    [[ -n $notepad ]] && break
-    sleep 0.1
-done
+notepad=$(wait_for_window 300 --classname notepad)
 if [[ -z $notepad ]]; then
     fail "Notepad, the stand-in for the game, did not open"
 else
